@@ -1,0 +1,180 @@
+# Helpers that every module, demonstration program, test and benchmark is declared with.
+#
+#   zt_add_module(<name> [SOURCES ...] [WIN32_SOURCES ...] [POSIX_SOURCES ...]
+#                 [MODULES <zt modules> ...] [LIBS ...] [WIN32_LIBS ...] [POSIX_LIBS ...])
+#       Target zt_<name> (alias zt::<name>): portable sources plus those of this build's backend.
+#       A second flavour zt_<name>_checked routes every check report to the test recorder
+#       (ZT_CHECK_HANDLER); unit tests link that one.
+#   zt_add_demo(<Program> SOURCES ... [MODULES ...] [LIBS ...] [WINDOWED] [RUN_DIR <dir>])
+#       A demonstration program <Program>(.exe) in <build>/bin. RUN_DIR is the directory it is
+#       started in (where its data files are); the run script starts it there.
+#   zt_add_gtest(<name> SOURCES ... [MODULES ...] [LIBS ...])
+#       A GoogleTest program over the checked module flavours, run by CTest (under Wine for Win32).
+#   zt_add_output_test(<name> TARGET <program> EXPECTED <file> [ARGS ...]
+#                      [WORKING_DIRECTORY <dir>] [EXIT_CODE <n>])
+#       Runs the program and compares its whole standard output, byte for byte, with <file>
+#       (the Windows runtime's "\r\n" counts as "\n"), and its exit code.
+#   zt_add_fuzzer(<name> SOURCES ... [MODULES ...] [LIBS ...] [CORPUS <dir>] [SECONDS <n>])
+#       A libFuzzer target (ZT_FUZZ builds only) over the checked flavours with reports ignored,
+#       plus a CTest run bounded to SECONDS (default 10) starting from CORPUS.
+#   zt_add_wine_test(<name> COMMAND ...)   (any build)
+#       add_test with what a test needs under Wine: the emulator's prefix and server fixture.
+
+set(ZT_ROOT "${CMAKE_CURRENT_LIST_DIR}/.." CACHE INTERNAL "")
+get_filename_component(ZT_ROOT "${ZT_ROOT}" ABSOLUTE)
+if(WIN32)
+  set(ZT_BACKEND win32)
+else()
+  set(ZT_BACKEND posix)
+endif()
+set(ZT_BIN_DIR "${CMAKE_BINARY_DIR}/bin")
+
+if(CMAKE_CROSSCOMPILING)
+  # Tests run through a wrapper that uses a Wine prefix of this build folder.
+  set(ZT_WINEPREFIX "${CMAKE_BINARY_DIR}/wineprefix")
+  configure_file("${ZT_ROOT}/cmake/wine-run.in" "${CMAKE_BINARY_DIR}/wine-run" @ONLY
+                 FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                                  WORLD_READ WORLD_EXECUTE)
+  set(CMAKE_CROSSCOMPILING_EMULATOR "${CMAKE_BINARY_DIR}/wine-run")
+  set(ZT_EMULATOR "${CMAKE_BINARY_DIR}/wine-run")
+else()
+  set(ZT_EMULATOR "")
+endif()
+
+function(zt_add_module name)
+  cmake_parse_arguments(A "" "" "SOURCES;WIN32_SOURCES;POSIX_SOURCES;MODULES;LIBS;WIN32_LIBS;POSIX_LIBS" ${ARGN})
+  if(ZT_BACKEND STREQUAL "win32")
+    set(srcs ${A_SOURCES} ${A_WIN32_SOURCES})
+    set(libs ${A_LIBS} ${A_WIN32_LIBS})
+  else()
+    set(srcs ${A_SOURCES} ${A_POSIX_SOURCES})
+    set(libs ${A_LIBS} ${A_POSIX_LIBS})
+  endif()
+  set(flavours "")
+  if(ZT_BUILD_TESTS)
+    set(flavours "_checked")
+  endif()
+  foreach(flavour IN ITEMS "" ${flavours})
+    set(t zt_${name}${flavour})
+    if(srcs)
+      add_library(${t} STATIC ${srcs})
+      set(vis PUBLIC)
+    else()
+      add_library(${t} INTERFACE)
+      set(vis INTERFACE)
+    endif()
+    target_include_directories(${t} ${vis} "${ZT_ROOT}")
+    target_link_libraries(${t} ${vis} ${libs})
+    foreach(m IN LISTS A_MODULES)
+      target_link_libraries(${t} ${vis} zt_${m}${flavour})
+    endforeach()
+    if(flavour)
+      # The handler itself comes with the program: the test recorder or the fuzzers' quiet one.
+      target_compile_definitions(${t} ${vis} ZT_CHECK_HANDLER=zt_test_check_handler)
+    endif()
+  endforeach()
+  add_library(zt::${name} ALIAS zt_${name})
+endfunction()
+
+function(zt_add_demo name)
+  cmake_parse_arguments(A "WINDOWED" "RUN_DIR" "SOURCES;MODULES;LIBS" ${ARGN})
+  if(A_WINDOWED)
+    add_executable(${name} WIN32 ${A_SOURCES})
+  else()
+    add_executable(${name} ${A_SOURCES})
+  endif()
+  foreach(m IN LISTS A_MODULES)
+    target_link_libraries(${name} PRIVATE zt_${m})
+  endforeach()
+  target_link_libraries(${name} PRIVATE ${A_LIBS})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${ZT_BIN_DIR}")
+  if(NOT A_RUN_DIR)
+    set(A_RUN_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+  endif()
+  set(kind console)
+  if(A_WINDOWED)
+    set(kind windowed)
+  endif()
+  # One line per program for scripts/build.sh: kind, working directory, program.
+  file(GENERATE OUTPUT "${CMAKE_BINARY_DIR}/demos/${name}.run"
+       CONTENT "${kind}\n${A_RUN_DIR}\n$<TARGET_FILE:${name}>\n")
+endfunction()
+
+function(zt_add_wine_test name)
+  add_test(NAME ${name} ${ARGN})
+  if(CMAKE_CROSSCOMPILING)
+    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine)
+  endif()
+endfunction()
+
+function(zt_add_gtest name)
+  cmake_parse_arguments(A "" "" "SOURCES;MODULES;LIBS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  foreach(m IN LISTS A_MODULES)
+    target_link_libraries(${name} PRIVATE zt_${m}_checked)
+  endforeach()
+  target_link_libraries(${name} PRIVATE zt_checkrec ${A_LIBS} GTest::gmock GTest::gtest_main)
+  zt_add_wine_test(${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES LABELS unit TIMEOUT 600)
+endfunction()
+
+function(zt_add_output_test name)
+  cmake_parse_arguments(A "" "TARGET;EXPECTED;WORKING_DIRECTORY;EXIT_CODE" "ARGS" ${ARGN})
+  if(NOT DEFINED A_EXIT_CODE)
+    set(A_EXIT_CODE 0)
+  endif()
+  if(NOT A_WORKING_DIRECTORY)
+    set(A_WORKING_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}")
+  endif()
+  string(REPLACE ";" "@@" args "${A_ARGS}")
+  get_filename_component(expected "${A_EXPECTED}" ABSOLUTE)
+  zt_add_wine_test(${name}
+    COMMAND ${CMAKE_COMMAND} "-DPROG=$<TARGET_FILE:${A_TARGET}>" "-DEMU=${ZT_EMULATOR}"
+            "-DEXPECTED=${expected}" "-DARGS=${args}" "-DEXIT_CODE=${A_EXIT_CODE}"
+            "-DACTUAL=${CMAKE_CURRENT_BINARY_DIR}/${name}.actual"
+            -P "${ZT_ROOT}/cmake/run_output_test.cmake"
+    WORKING_DIRECTORY "${A_WORKING_DIRECTORY}")
+  set_tests_properties(${name} PROPERTIES LABELS output TIMEOUT 300)
+endfunction()
+
+# Adds the subdirectories of the current directory that exist among the given names.
+function(zt_add_existing_subdirs)
+  foreach(d IN LISTS ARGN)
+    if(EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${d}/CMakeLists.txt")
+      add_subdirectory(${d})
+    endif()
+  endforeach()
+endfunction()
+
+# Includes the module fragments <name>.cmake of the current directory that exist.
+macro(zt_include_modules)
+  foreach(zt_m IN ITEMS ${ARGN})
+    include("${CMAKE_CURRENT_SOURCE_DIR}/${zt_m}.cmake" OPTIONAL)
+  endforeach()
+endmacro()
+
+function(zt_add_fuzzer name)
+  if(NOT ZT_FUZZ)
+    return()
+  endif()
+  cmake_parse_arguments(A "" "CORPUS;SECONDS" "SOURCES;MODULES;LIBS" ${ARGN})
+  if(NOT A_SECONDS)
+    set(A_SECONDS 10)
+  endif()
+  add_executable(${name} ${A_SOURCES} "${ZT_ROOT}/tests/support/checkquiet.cpp")
+  foreach(m IN LISTS A_MODULES)
+    target_link_libraries(${name} PRIVATE zt_${m}_checked)
+  endforeach()
+  target_link_libraries(${name} PRIVATE ${A_LIBS})
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  set(corpus "${CMAKE_CURRENT_BINARY_DIR}/${name}.corpus")
+  set(seeds "")
+  if(A_CORPUS)
+    get_filename_component(seeds "${A_CORPUS}" ABSOLUTE)
+  endif()
+  add_test(NAME ${name}
+           COMMAND sh -c "mkdir -p '${corpus}' && exec \"$0\" -max_total_time=${A_SECONDS} -timeout=10 -rss_limit_mb=2048 '${corpus}' ${seeds}"
+                   $<TARGET_FILE:${name}>)
+  set_tests_properties(${name} PROPERTIES LABELS fuzz TIMEOUT 300)
+endfunction()

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Installs, with apt, what the two builds and their tests need, and fetches the TinyXML
+# sources. Idempotent: it installs only what is missing and fetches only once.
+set -euo pipefail
+
+top=$(cd "$(dirname "$0")/.." && pwd)
+
+# Host packages: compilers, Wine, the virtual display, test and benchmark libraries, and
+# the peers the benchmarks are measured against.
+native_pkgs=(
+  cmake ninja-build g++ clang libclang-rt-14-dev dpkg-dev
+  g++-mingw-w64-i686-posix
+  wine xvfb xdotool imagemagick x11-apps
+  googletest libbenchmark-dev
+  libsdl2-dev libstb-dev libspdlog-dev libpugixml-dev libx11-dev
+  fonts-dejavu-core xfonts-base
+)
+i386_pkgs=(wine32:i386)
+
+missing=()
+for p in "${native_pkgs[@]}" "${i386_pkgs[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+
+src_list=/etc/apt/sources.list.d/zt-src.sources
+need_src=0
+[ -d "$top/third_party/tinyxml/src" ] || need_src=1
+
+if [ ${#missing[@]} -gt 0 ] || [ "$need_src" = 1 ]; then
+  if [ "$(id -u)" != 0 ]; then
+    echo "setup: these packages are missing: ${missing[*]:-none}" >&2
+    [ "$need_src" = 1 ] && echo "setup: the TinyXML sources are not fetched yet" >&2
+    echo "setup: run this script as root (sudo $0) to install them, or install them yourself:" >&2
+    echo "  sudo dpkg --add-architecture i386 && sudo apt-get update && sudo apt-get install ${missing[*]:-}" >&2
+    exit 1
+  fi
+  export DEBIAN_FRONTEND=noninteractive
+  updated=0
+  if ! dpkg --print-foreign-architectures | grep -qx i386; then
+    dpkg --add-architecture i386
+  fi
+  if [ ! -f "$src_list" ]; then
+    # apt-get source needs source indexes; add them next to the binary ones.
+    sed -n 's/^Types: deb$/Types: deb-src/;p' /etc/apt/sources.list.d/debian.sources > "$src_list" 2>/dev/null || true
+    [ -s "$src_list" ] || printf 'Types: deb-src\nURIs: http://deb.debian.org/debian\nSuites: bookworm\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' > "$src_list"
+  fi
+  if [ ${#missing[@]} -gt 0 ]; then
+    apt-get update -qq; updated=1
+    apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  fi
+  if [ "$need_src" = 1 ]; then
+    [ "$updated" = 1 ] || apt-get update -qq
+    "$top/scripts/fetch_tinyxml.sh"
+  fi
+fi
+echo "setup: everything is installed"

@@ -1,0 +1,69 @@
+#include "sys/ztassert.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "sys/ztassert_platform.h"
+
+namespace zt::sys {
+
+namespace {
+
+const char* const g_pszTitle = "ZORT' ASSERT WARNING";
+const char* const g_pszFormat =
+    "%s\n"
+    "------------------------------------        \n"
+    "msg:\t%s\n"
+    "exp:\t%s\n"
+    "func:\t%s\n"
+    "file:\t%s\n"
+    "line:\t%d\n"
+    "------------------------------------        \n"
+    "Would you like to debug now?";
+
+AssertPrompt_t g_pPrompt = nullptr;
+
+}  // namespace
+
+const char* StripPath(const char* pszPath) {
+  const char* pszSlash = std::strrchr(pszPath, '/');
+  const char* pszBack = std::strrchr(pszPath, '\\');
+  const char* pszLast = pszSlash > pszBack ? pszSlash : pszBack;
+  return pszLast ? pszLast + 1 : pszPath;
+}
+
+void FormatAssert(char* szBuf, const char* pszExp, const char* pszMsg, const char* pszFunc,
+                  const char* pszFile, int nLine) {
+  // snprintf cuts at the buffer and always terminates, on both runtimes.
+  std::snprintf(szBuf, kAssertBufLen, g_pszFormat, g_pszTitle, pszMsg ? pszMsg : "-",
+                pszExp ? pszExp : "???", pszFunc ? pszFunc : "???",
+                pszFile ? StripPath(pszFile) : "???", nLine);
+}
+
+void WidenAssert(wchar_t* wszBuf, const char* szBuf) {
+  for (int i = 0; i < kAssertBufLen; ++i) {
+    // Bytes above 127 keep their value as one code unit (no code page is involved).
+    wszBuf[i] = static_cast<wchar_t>(static_cast<unsigned char>(szBuf[i]));
+    if (szBuf[i] == '\0') break;
+  }
+}
+
+bool ShowAssert(const char* pszExp, const char* pszMsg, const char* pszFunc, const char* pszFile,
+                int nLine) {
+  char szBuf[kAssertBufLen];
+  wchar_t wszBuf[kAssertBufLen];
+  FormatAssert(szBuf, pszExp, pszMsg, pszFunc, pszFile, nLine);
+  WidenAssert(wszBuf, szBuf);
+  const AssertPrompt_t pPrompt = g_pPrompt ? g_pPrompt : &platform::AssertBox;
+  return pPrompt(wszBuf, L"ASSERT WARNING") == kAssertYes;
+}
+
+void AssertBeep() { platform::Beep(300, 100); }
+
+AssertPrompt_t SetAssertPrompt(AssertPrompt_t pPrompt) {
+  const AssertPrompt_t pOld = g_pPrompt;
+  g_pPrompt = pPrompt;
+  return pOld;
+}
+
+}  // namespace zt::sys

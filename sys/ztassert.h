@@ -1,0 +1,126 @@
+// Diagnostics: the interactive assertion report and the check forms used by every module.
+//
+// Two independent facilities live here.
+//
+// 1. The dialog facility (ZT_ASSERT, ZT_ASSERT_MSG, ZT_ASSERT_BEEP and their ZT_VERIFY twins):
+//    a false expression shows the "ZORT' ASSERT WARNING" report and, when the user answers Yes,
+//    executes a breakpoint trap inside the enclosing function. The expression is evaluated exactly
+//    once in every build; execution always goes on with the next statement.
+//
+// 2. The module check forms. They report through the runtime's assert() by default:
+//
+//      ZT_CHECK(cond)            plain assertion           reports "cond"
+//      ZT_CHECK_MSG(cond, "m")   assertion with message    reports "cond && "m""
+//      ZT_CHECK_FAIL("m")        explicit failure          reports "0 && "m""
+//      ZT_CHECK_IMPL()           implementation guard      reports "m_pImpl && "Invalid implementation pointer!""
+//      ZT_CHECK_EXP(expr)        verification              reports "bExp && "expr""; expr runs in every build
+//      ZT_CHECK_RET(cond)        check-and-return          reports "0 && "cond" "<return>"", then returns
+//      ZT_CHECK_RETV(cond, v)    check-and-return-value    reports "0 && "cond" "<returns:>" "v"", then returns v
+//
+//    The condition is evaluated once, with the usual short-circuit rules. The check-and-return
+//    forms test and return outside the assertion, so they still return where NDEBUG compiles
+//    assert() out or where the runtime lets execution go on after its report.
+//
+//    Report handler switch: compile with ZT_CHECK_HANDLER defined to the name of a global function
+//        void Handler(const char* pszExp, const char* pszFile, int nLine, const char* pszFunc);
+//    and every module check report calls it instead of assert(), with exactly the expression text
+//    listed above. The switch applies to the sources compiled with it; tests build the modules
+//    with it to assert the reported texts.
+#pragma once
+
+#include <cassert>
+
+#include "sys/ztdebugbreak.h"
+
+namespace zt::sys {
+
+// The file-name part of a path: a pointer into pszPath behind its last '/' or '\\'.
+// pszPath must not be null.
+const char* StripPath(const char* pszPath);
+
+// Composes the report, shows it and returns true when the user answered Yes.
+// Any text argument may be null.
+bool ShowAssert(const char* pszExp, const char* pszMsg, const char* pszFunc, const char* pszFile,
+                int nLine);
+
+// A tone of 300 Hz for 100 ms.
+void AssertBeep();
+
+// Sizes of the report buffers, terminator included.
+constexpr int kAssertBufLen = 1024;
+
+// Composes the report text into szBuf (kAssertBufLen chars) with the null replacements applied;
+// the text is cut at kAssertBufLen - 1 characters and always terminated.
+void FormatAssert(char* szBuf, const char* pszExp, const char* pszMsg, const char* pszFunc,
+                  const char* pszFile, int nLine);
+
+// Copies a narrow report into wszBuf (kAssertBufLen units) unit by unit, terminator included.
+void WidenAssert(wchar_t* wszBuf, const char* szBuf);
+
+// The answer source of ShowAssert. It receives the wide report and the caption and returns the
+// dialog's result: kAssertYes for Yes; anything else (No, or 0 / -1 for a dialog that could not
+// be shown) counts as No. The default shows the platform's dialog.
+constexpr int kAssertYes = 6;
+using AssertPrompt_t = int (*)(const wchar_t* pwszText, const wchar_t* pwszCaption);
+AssertPrompt_t SetAssertPrompt(AssertPrompt_t pPrompt);  // null restores the default; returns the previous one
+
+}  // namespace zt::sys
+
+// ---- dialog facility ---------------------------------------------------------------------------
+
+#define ZT_DETAIL_ASSERT_DLG(expr, msg)                                                          \
+  do {                                                                                           \
+    const bool bZtHeld = (expr) ? true : false;                                                  \
+    if (!bZtHeld && ::zt::sys::ShowAssert(#expr, msg, __func__, __FILE__, __LINE__))             \
+      ZT_DEBUG_BREAK();                                                                          \
+  } while (0)
+
+#define ZT_DETAIL_ASSERT_BEEP(expr)                                                              \
+  do {                                                                                           \
+    const bool bZtHeld = (expr) ? true : false;                                                  \
+    if (!bZtHeld) ::zt::sys::AssertBeep();                                                       \
+  } while (0)
+
+#define ZT_ASSERT(expr) ZT_DETAIL_ASSERT_DLG(expr, nullptr)
+#define ZT_ASSERT_MSG(expr, msg) ZT_DETAIL_ASSERT_DLG(expr, msg)
+#define ZT_ASSERT_BEEP(expr) ZT_DETAIL_ASSERT_BEEP(expr)
+#define ZT_VERIFY(expr) ZT_DETAIL_ASSERT_DLG(expr, nullptr)
+#define ZT_VERIFY_MSG(expr, msg) ZT_DETAIL_ASSERT_DLG(expr, msg)
+#define ZT_VERIFY_BEEP(expr) ZT_DETAIL_ASSERT_BEEP(expr)
+
+// ---- module check forms ------------------------------------------------------------------------
+
+#if defined(ZT_CHECK_HANDLER)
+void ZT_CHECK_HANDLER(const char* pszExp, const char* pszFile, int nLine, const char* pszFunc);
+#define ZT_DETAIL_CHECK(e) ((e) ? (void)0 : ZT_CHECK_HANDLER(#e, __FILE__, __LINE__, __func__))
+#else
+#define ZT_DETAIL_CHECK(e) assert(e)
+#endif
+
+#define ZT_CHECK(cond) ZT_DETAIL_CHECK(cond)
+#define ZT_CHECK_MSG(cond, msg) ZT_DETAIL_CHECK(cond && msg)
+#define ZT_CHECK_FAIL(msg) ZT_DETAIL_CHECK(0 && msg)
+#define ZT_CHECK_IMPL() ZT_DETAIL_CHECK(m_pImpl && "Invalid implementation pointer!")
+
+#define ZT_CHECK_EXP(expr)                                                                       \
+  do {                                                                                           \
+    const bool bExp = (expr) ? true : false;                                                     \
+    ZT_DETAIL_CHECK(bExp && #expr);                                                              \
+    (void)bExp;                                                                                  \
+  } while (0)
+
+#define ZT_CHECK_RET(cond)                                                                       \
+  do {                                                                                           \
+    if (!(cond)) {                                                                               \
+      ZT_DETAIL_CHECK(0 && #cond "<return>");                                                    \
+      return;                                                                                    \
+    }                                                                                            \
+  } while (0)
+
+#define ZT_CHECK_RETV(cond, value)                                                               \
+  do {                                                                                           \
+    if (!(cond)) {                                                                               \
+      ZT_DETAIL_CHECK(0 && #cond "<returns:>" #value);                                           \
+      return value;                                                                              \
+    }                                                                                            \
+  } while (0)

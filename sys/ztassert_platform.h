@@ -1,0 +1,14 @@
+// The few platform calls of the assertion report; one implementation per backend
+// (ztassert_win32.cpp, ztassert_posix.cpp).
+#pragma once
+
+namespace zt::sys::platform {
+
+// Shows the report with Yes and No buttons; returns kAssertYes for Yes, any other value for No
+// (0 or -1 when no dialog could be shown).
+int AssertBox(const wchar_t* pwszText, const wchar_t* pwszCaption);
+
+// Sounds a tone; the result is ignored.
+void Beep(unsigned uFreq, unsigned uMs);
+
+}  // namespace zt::sys::platform

@@ -1,0 +1,186 @@
+// Drives windowed programs from outside, under Wine or Windows. Commands run in order; each
+// prints what it found on standard output, one line each, and the program exits non-zero when a
+// command fails.
+//
+//   dialog <caption> <answer> <timeout-ms>
+//       waits for a top-level window with that caption (a message box), prints its text as
+//       "text: <line>" lines, then answers it with "yes" or "no" (its buttons IDYES / IDNO).
+//   gone <caption> <timeout-ms>
+//       waits until no top-level window has that caption.
+//   title <class> <timeout-ms>
+//       waits for a top-level window of the class and prints "title: <text>".
+//   click <class> <x> <y>       left click at client coordinates of the class's window
+//   key <class> <virtual-key>   key press and release sent to the class's window
+//   text <class> <timeout-ms>   prints the text of every child control ("child: <class>: <text>")
+//   type <class> <child-index> <text>   types the text into that child control, then Return
+//   close <class>               posts WM_CLOSE to the class's window
+//   sleep <ms>
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+HWND WaitWindow(const char* pszClass, const char* pszCaption, int nTimeoutMs) {
+  for (int nWaited = 0;; nWaited += 50) {
+    HWND hWnd = ::FindWindowA(pszClass, pszCaption);
+    if (hWnd && ::IsWindowVisible(hWnd)) return hWnd;
+    if (nWaited >= nTimeoutMs) return nullptr;
+    ::Sleep(50);
+  }
+}
+
+void PrintLines(const char* pszPrefix, const std::string& str) {
+  size_t nStart = 0;
+  while (nStart <= str.size()) {
+    size_t nEnd = str.find('\n', nStart);
+    if (nEnd == std::string::npos) nEnd = str.size();
+    std::string strLine = str.substr(nStart, nEnd - nStart);
+    if (!strLine.empty() && strLine.back() == '\r') strLine.pop_back();
+    std::printf("%s%s\n", pszPrefix, strLine.c_str());
+    nStart = nEnd + 1;
+  }
+}
+
+std::string WindowText(HWND hWnd) {
+  char szBuf[4096] = {};
+  ::SendMessageA(hWnd, WM_GETTEXT, sizeof szBuf, reinterpret_cast<LPARAM>(szBuf));
+  return szBuf;
+}
+
+struct Children_t {
+  std::vector<HWND> vWnds;
+};
+
+BOOL CALLBACK CollectChild(HWND hWnd, LPARAM lParam) {
+  reinterpret_cast<Children_t*>(lParam)->vWnds.push_back(hWnd);
+  return TRUE;
+}
+
+std::vector<HWND> ChildrenOf(HWND hWnd) {
+  Children_t Children;
+  ::EnumChildWindows(hWnd, CollectChild, reinterpret_cast<LPARAM>(&Children));
+  return Children.vWnds;
+}
+
+std::string ClassOf(HWND hWnd) {
+  char szClass[256] = {};
+  ::GetClassNameA(hWnd, szClass, sizeof szClass);
+  return szClass;
+}
+
+bool Dialog(const char* pszCaption, const char* pszAnswer, int nTimeoutMs) {
+  HWND hWnd = WaitWindow(nullptr, pszCaption, nTimeoutMs);
+  if (!hWnd) {
+    std::printf("error: no window \"%s\"\n", pszCaption);
+    return false;
+  }
+  ::Sleep(100);  // let the box finish laying out its controls
+  for (HWND hChild : ChildrenOf(hWnd)) {
+    if (::GetDlgCtrlID(hChild) == 0xFFFF && ClassOf(hChild) == "Static")
+      PrintLines("text: ", WindowText(hChild));
+  }
+  const int nId = std::strcmp(pszAnswer, "yes") == 0 ? IDYES : IDNO;
+  ::PostMessageA(hWnd, WM_COMMAND, MAKEWPARAM(nId, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(::GetDlgItem(hWnd, nId)));
+  std::printf("answered: %s\n", pszAnswer);
+  // Wait until this box is gone so that the next command sees the next one.
+  for (int nWaited = 0; ::IsWindow(hWnd) && nWaited < nTimeoutMs; nWaited += 20) ::Sleep(20);
+  return true;
+}
+
+bool Gone(const char* pszCaption, int nTimeoutMs) {
+  for (int nWaited = 0; nWaited < nTimeoutMs; nWaited += 50) {
+    if (!::FindWindowA(nullptr, pszCaption)) return true;
+    ::Sleep(50);
+  }
+  std::printf("error: window \"%s\" still there\n", pszCaption);
+  return false;
+}
+
+HWND NeedClass(const char* pszClass, int nTimeoutMs) {
+  HWND hWnd = WaitWindow(pszClass, nullptr, nTimeoutMs);
+  if (!hWnd) std::printf("error: no window of class \"%s\"\n", pszClass);
+  return hWnd;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::setvbuf(stdout, nullptr, _IONBF, 0);
+  for (int i = 1; i < argc;) {
+    const std::string strCmd = argv[i];
+    auto Arg = [&](int n) -> const char* { return i + n < argc ? argv[i + n] : ""; };
+    bool bOk = true;
+    if (strCmd == "dialog") {
+      bOk = Dialog(Arg(1), Arg(2), std::atoi(Arg(3)));
+      i += 4;
+    } else if (strCmd == "gone") {
+      bOk = Gone(Arg(1), std::atoi(Arg(2)));
+      i += 3;
+    } else if (strCmd == "title") {
+      HWND hWnd = NeedClass(Arg(1), std::atoi(Arg(2)));
+      if (hWnd) std::printf("title: %s\n", WindowText(hWnd).c_str());
+      bOk = hWnd != nullptr;
+      i += 3;
+    } else if (strCmd == "text") {
+      HWND hWnd = NeedClass(Arg(1), std::atoi(Arg(2)));
+      if (hWnd)
+        for (HWND hChild : ChildrenOf(hWnd))
+          PrintLines(("child: " + ClassOf(hChild) + ": ").c_str(), WindowText(hChild));
+      bOk = hWnd != nullptr;
+      i += 3;
+    } else if (strCmd == "click") {
+      HWND hWnd = NeedClass(Arg(1), 5000);
+      const LPARAM lPos = MAKELPARAM(std::atoi(Arg(2)), std::atoi(Arg(3)));
+      if (hWnd) {
+        ::PostMessageA(hWnd, WM_LBUTTONDOWN, MK_LBUTTON, lPos);
+        ::PostMessageA(hWnd, WM_LBUTTONUP, 0, lPos);
+      }
+      bOk = hWnd != nullptr;
+      i += 4;
+    } else if (strCmd == "key") {
+      HWND hWnd = NeedClass(Arg(1), 5000);
+      const WPARAM wKey = static_cast<WPARAM>(std::strtol(Arg(2), nullptr, 0));
+      if (hWnd) {
+        ::PostMessageA(hWnd, WM_KEYDOWN, wKey, 1);
+        ::PostMessageA(hWnd, WM_KEYUP, wKey, 0xC0000001);
+      }
+      bOk = hWnd != nullptr;
+      i += 3;
+    } else if (strCmd == "type") {
+      HWND hWnd = NeedClass(Arg(1), 5000);
+      bOk = false;
+      if (hWnd) {
+        const std::vector<HWND> vChildren = ChildrenOf(hWnd);
+        const size_t nIndex = static_cast<size_t>(std::atoi(Arg(2)));
+        if (nIndex < vChildren.size()) {
+          for (const char* p = Arg(3); *p; ++p)
+            ::SendMessageA(vChildren[nIndex], WM_CHAR, static_cast<unsigned char>(*p), 1);
+          ::SendMessageA(vChildren[nIndex], WM_KEYDOWN, VK_RETURN, 1);
+          ::SendMessageA(vChildren[nIndex], WM_CHAR, '\r', 1);
+          ::SendMessageA(vChildren[nIndex], WM_KEYUP, VK_RETURN, 0xC0000001);
+          bOk = true;
+        }
+      }
+      i += 4;
+    } else if (strCmd == "close") {
+      HWND hWnd = NeedClass(Arg(1), 5000);
+      if (hWnd) ::PostMessageA(hWnd, WM_CLOSE, 0, 0);
+      bOk = hWnd != nullptr;
+      i += 2;
+    } else if (strCmd == "sleep") {
+      ::Sleep(static_cast<DWORD>(std::atoi(Arg(1))));
+      i += 2;
+    } else {
+      std::printf("error: unknown command \"%s\"\n", strCmd.c_str());
+      return 2;
+    }
+    if (!bOk) return 1;
+  }
+  return 0;
+}
