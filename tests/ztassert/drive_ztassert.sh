@@ -55,7 +55,7 @@ pid=$!
 "$emu" "$driver" dialog "$box" yes 30000 > "$work/dialogs2" 2>&1
 wait "$pid"
 rc=$?
-lines=$(tr -d '\r' < "$work/out2" | wc -l)
+lines=$(tr -d '\r' < "$work/out2" | grep -c -E '^(Local_t::Test\(\)|---)$')
 if [ "$rc" = 0 ] || [ "$lines" != 8 ]; then
   echo "FAIL: after Yes the program exited with $rc after $lines lines (expected a trap after 8)"
   fail=1
