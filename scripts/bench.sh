@@ -5,8 +5,7 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
 cmake --preset native >/dev/null
 cmake --build --preset native -j "$(nproc)"
-for b in "$top"/build/native/bench/*/bench_*; do
-  [ -x "$b" ] || continue
+find "$top/build/native/bench" -mindepth 2 -maxdepth 2 -type f -executable | sort | while read -r b; do
   echo "==== $(basename "$b")"
   "$b" "$@"
 done
