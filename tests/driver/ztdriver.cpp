@@ -15,6 +15,20 @@
 //   type <class> <child-index> <text>   types the text into that child control, then Return
 //   close <class>               posts WM_CLOSE to the class's window
 //   sleep <ms>
+// Commands that pick one of several windows of a class by its title as well:
+//   find <class> <title> <timeout-ms>
+//       waits for the window; prints "window: <left> <top> <width> <height>" (outer rectangle)
+//       and "client: <width> <height>".
+//   lines <class> <title> <child-index> <timeout-ms>
+//       prints the text of that child control as "line: <text>" lines, then "lines: <count>"
+//       (an empty text has none).
+//   typeto <class> <title> <child-index> <text>
+//       types the text into that child control, then Return (sent, so done when it returns).
+//   typeseq <class> <title> <child-index> <prefix> <first> <last>
+//       typeto for each of the texts <prefix><first> ... <prefix><last>.
+//   keyto <class> <title> <child-index> <virtual-key>
+//       key press and release sent to that child control.
+//   closeto <class> <title>     posts WM_CLOSE to that window
 #include <windows.h>
 
 #include <cstdio>
@@ -47,9 +61,10 @@ void PrintLines(const char* pszPrefix, const std::string& str) {
 }
 
 std::string WindowText(HWND hWnd) {
-  char szBuf[4096] = {};
-  ::SendMessageA(hWnd, WM_GETTEXT, sizeof szBuf, reinterpret_cast<LPARAM>(szBuf));
-  return szBuf;
+  const LRESULT nLen = ::SendMessageA(hWnd, WM_GETTEXTLENGTH, 0, 0);
+  std::vector<char> vBuf(static_cast<size_t>(nLen > 0 ? nLen : 0) + 1, '\0');
+  ::SendMessageA(hWnd, WM_GETTEXT, vBuf.size(), reinterpret_cast<LPARAM>(vBuf.data()));
+  return vBuf.data();
 }
 
 struct Children_t {
@@ -108,6 +123,30 @@ HWND NeedClass(const char* pszClass, int nTimeoutMs) {
   return hWnd;
 }
 
+HWND NeedWindow(const char* pszClass, const char* pszTitle, int nTimeoutMs) {
+  HWND hWnd = WaitWindow(pszClass, pszTitle, nTimeoutMs);
+  if (!hWnd) std::printf("error: no window \"%s\" of class \"%s\"\n", pszTitle, pszClass);
+  return hWnd;
+}
+
+HWND NeedChild(const char* pszClass, const char* pszTitle, const char* pszIndex, int nTimeoutMs) {
+  HWND hWnd = NeedWindow(pszClass, pszTitle, nTimeoutMs);
+  if (!hWnd) return nullptr;
+  const std::vector<HWND> vChildren = ChildrenOf(hWnd);
+  const size_t nIndex = static_cast<size_t>(std::atoi(pszIndex));
+  if (nIndex < vChildren.size()) return vChildren[nIndex];
+  std::printf("error: window \"%s\" has no child %s\n", pszTitle, pszIndex);
+  return nullptr;
+}
+
+void TypeLine(HWND hWnd, const char* pszText) {
+  for (const char* p = pszText; *p; ++p)
+    ::SendMessageA(hWnd, WM_CHAR, static_cast<unsigned char>(*p), 1);
+  ::SendMessageA(hWnd, WM_KEYDOWN, VK_RETURN, 1);
+  ::SendMessageA(hWnd, WM_CHAR, '\r', 1);
+  ::SendMessageA(hWnd, WM_KEYUP, VK_RETURN, 0xC0000001);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -159,11 +198,7 @@ int main(int argc, char** argv) {
         const std::vector<HWND> vChildren = ChildrenOf(hWnd);
         const size_t nIndex = static_cast<size_t>(std::atoi(Arg(2)));
         if (nIndex < vChildren.size()) {
-          for (const char* p = Arg(3); *p; ++p)
-            ::SendMessageA(vChildren[nIndex], WM_CHAR, static_cast<unsigned char>(*p), 1);
-          ::SendMessageA(vChildren[nIndex], WM_KEYDOWN, VK_RETURN, 1);
-          ::SendMessageA(vChildren[nIndex], WM_CHAR, '\r', 1);
-          ::SendMessageA(vChildren[nIndex], WM_KEYUP, VK_RETURN, 0xC0000001);
+          TypeLine(vChildren[nIndex], Arg(3));
           bOk = true;
         }
       }
@@ -173,6 +208,58 @@ int main(int argc, char** argv) {
       if (hWnd) ::PostMessageA(hWnd, WM_CLOSE, 0, 0);
       bOk = hWnd != nullptr;
       i += 2;
+    } else if (strCmd == "find") {
+      HWND hWnd = NeedWindow(Arg(1), Arg(2), std::atoi(Arg(3)));
+      if (hWnd) {
+        RECT rcWin = {}, rcCl = {};
+        ::GetWindowRect(hWnd, &rcWin);
+        ::GetClientRect(hWnd, &rcCl);
+        std::printf("window: %ld %ld %ld %ld\n", rcWin.left, rcWin.top, rcWin.right - rcWin.left,
+                    rcWin.bottom - rcWin.top);
+        std::printf("client: %ld %ld\n", rcCl.right, rcCl.bottom);
+      }
+      bOk = hWnd != nullptr;
+      i += 4;
+    } else if (strCmd == "lines") {
+      HWND hChild = NeedChild(Arg(1), Arg(2), Arg(3), std::atoi(Arg(4)));
+      if (hChild) {
+        const std::string strText = WindowText(hChild);
+        size_t nLines = 0;
+        if (!strText.empty()) {
+          PrintLines("line: ", strText);
+          nLines = 1;
+          for (char c : strText) nLines += c == '\n';
+        }
+        std::printf("lines: %u\n", static_cast<unsigned>(nLines));
+      }
+      bOk = hChild != nullptr;
+      i += 5;
+    } else if (strCmd == "typeto") {
+      HWND hChild = NeedChild(Arg(1), Arg(2), Arg(3), 5000);
+      if (hChild) TypeLine(hChild, Arg(4));
+      bOk = hChild != nullptr;
+      i += 5;
+    } else if (strCmd == "typeseq") {
+      HWND hChild = NeedChild(Arg(1), Arg(2), Arg(3), 5000);
+      if (hChild)
+        for (int n = std::atoi(Arg(5)); n <= std::atoi(Arg(6)); ++n)
+          TypeLine(hChild, (std::string(Arg(4)) + std::to_string(n)).c_str());
+      bOk = hChild != nullptr;
+      i += 7;
+    } else if (strCmd == "keyto") {
+      HWND hChild = NeedChild(Arg(1), Arg(2), Arg(3), 5000);
+      const WPARAM wKey = static_cast<WPARAM>(std::strtol(Arg(4), nullptr, 0));
+      if (hChild) {
+        ::SendMessageA(hChild, WM_KEYDOWN, wKey, 1);
+        ::SendMessageA(hChild, WM_KEYUP, wKey, 0xC0000001);
+      }
+      bOk = hChild != nullptr;
+      i += 5;
+    } else if (strCmd == "closeto") {
+      HWND hWnd = NeedWindow(Arg(1), Arg(2), 5000);
+      if (hWnd) ::PostMessageA(hWnd, WM_CLOSE, 0, 0);
+      bOk = hWnd != nullptr;
+      i += 3;
     } else if (strCmd == "sleep") {
       ::Sleep(static_cast<DWORD>(std::atoi(Arg(1))));
       i += 2;

@@ -1,0 +1,77 @@
+// Console window: the text flow and the layout arithmetic, shared by every backend.
+#include "rap/ztconwin_platform.h"
+#include "sys/ztassert.h"
+
+namespace zt::rap {
+
+namespace conwin {
+
+Layout_t LayOut(unsigned uClW, unsigned uClH) {
+  const int nW = static_cast<int>(uClW);
+  const int nH = static_cast<int>(uClH);
+  return Layout_t{nW, nH - kInLineH, nH - kInLineH, nW, kInLineH};
+}
+
+}  // namespace conwin
+
+void ConFlow_t::AddTxtRcvr(ConWin_t::TxtRcvr_i* pRcvr) {
+  ZT_CHECK(pRcvr);
+  if (pRcvr) m_Rcvrs.push_back(pRcvr);
+}
+
+void ConFlow_t::AddText(const char* pszText, bool bInput) {
+  OutCheck();
+  // The count is read once: a receiver added by a receiver does not see this text. Indexing
+  // (rather than iterating) stays valid when such an addition reallocates the list.
+  const size_t nRcvrs = m_Rcvrs.size();
+  for (size_t i = 0; i < nRcvrs; ++i) m_Rcvrs[i]->OnTxt(pszText, bInput);
+
+  // Drop first lines until the limit holds; the two characters behind a line are its break when
+  // it has one (a wrapped display line loses two characters of its continuation instead).
+  while (OutLineCount() > conwin::kMaxOutLines) {
+    const int nLen = OutLineLength(0);
+    OutSetSel(0, nLen + 2);
+    OutReplaceSel("");
+  }
+  OutSetSel(conwin::kCaretEnd, conwin::kCaretEnd);
+  // Each text starts a line of its own; the output never ends with a break.
+  if (OutTextLength() > 0) OutReplaceSel("\r\n");
+  if (bInput) OutReplaceSel("> ");
+  OutReplaceSel(pszText);
+}
+
+void ConFlow_t::EnterLine() {
+  InCheck();
+  char szBuf[conwin::kInBufLen + 1] = {};
+  InGetText(szBuf, conwin::kInBufLen);
+  if (szBuf[0] == '\0') return;
+  AddText(szBuf, true);
+  while (m_History.size() > static_cast<size_t>(conwin::kHistLimit)) m_History.erase(m_History.begin());
+  m_History.emplace_back(szBuf);
+  m_nHistIdx = -1;
+  InSetText("");
+}
+
+void ConFlow_t::HistUp() {
+  const int n = static_cast<int>(m_History.size());
+  if (n <= 0) return;
+  if (m_nHistIdx == -1) m_nHistIdx = n;
+  if (--m_nHistIdx < 0) m_nHistIdx = 0;
+  ShowHistEntry();
+}
+
+void ConFlow_t::HistDown() {
+  const int n = static_cast<int>(m_History.size());
+  if (n <= 0) return;
+  if (m_nHistIdx == -1) m_nHistIdx = n - 2;
+  if (++m_nHistIdx > n - 1) m_nHistIdx = n - 1;
+  ShowHistEntry();
+}
+
+void ConFlow_t::ShowHistEntry() {
+  InCheck();
+  InSetText(m_History[static_cast<size_t>(m_nHistIdx)].c_str());
+  InSetSel(conwin::kCaretEnd, conwin::kCaretEnd);
+}
+
+}  // namespace zt::rap

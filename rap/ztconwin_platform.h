@@ -1,0 +1,81 @@
+// Internal seam of the console window. ztconwin.cpp holds the text flow (receiver dispatch, echo
+// and line separation, output trimming, input history) and the layout arithmetic; a backend file
+// (ztconwin_win32.cpp, ztconwin_x11.cpp) holds the windows and the two panes. The flow works on
+// the panes through the operations of a standard edit control, so every backend offers those.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "rap/ztconwin.h"
+
+namespace zt::rap {
+
+namespace conwin {
+
+constexpr int kInitW = 700;        // initial outer size of the main window
+constexpr int kInitH = 450;
+constexpr int kInLineH = 20;       // height of the input line; the output gets the rest
+constexpr int kMaxOutLines = 300;  // output lines kept (display lines when long lines wrap)
+constexpr int kHistLimit = 50;     // applied before the append: the history holds at most 51
+constexpr int kInBufLen = 255;     // buffer size given when the input text is read
+constexpr int kCaretEnd = 0xFFFF;  // caret position meaning "behind the text"
+
+// Places of the panes in a client area of w x h (both taken from unsigned 16-bit halves).
+struct Layout_t {
+  int nOutW, nOutH;            // output pane at (0, 0)
+  int nInY, nInW, nInH;        // input line at (0, nInY)
+};
+Layout_t LayOut(unsigned uClW, unsigned uClH);
+
+}  // namespace conwin
+
+// The console's text flow over its two panes. The backend's ConWinImpl_t derives from it and
+// supplies the pane operations; the flow decides what is sent, in which order.
+class ConFlow_t {
+ public:
+  ConFlow_t() = default;
+  ConFlow_t(const ConFlow_t&) = delete;
+  ConFlow_t& operator=(const ConFlow_t&) = delete;
+  virtual ~ConFlow_t() = default;
+
+  void AddTxtRcvr(ConWin_t::TxtRcvr_i* pRcvr);
+  // Receivers first, then trims the output to its line limit and appends the text as a line.
+  void AddText(const char* pszText, bool bInput);
+  // The Enter key in the input line.
+  void EnterLine();
+  // The Up and Down keys in the input line.
+  void HistUp();
+  void HistDown();
+
+  std::vector<ConWin_t::TxtRcvr_i*> m_Rcvrs;  // registration order; not owned
+  std::vector<std::string> m_History;         // entered lines, oldest first
+  int m_nHistIdx = -1;                        // history cursor; -1: no entry selected
+
+ protected:
+  // Output pane, a read-only multi-line edit. OutCheck makes the plain assertion on its handle.
+  virtual void OutCheck() = 0;
+  virtual int OutLineCount() = 0;              // display lines; an empty pane has one
+  virtual int OutLineLength(int nCharIdx) = 0;  // length of the display line holding that char
+  virtual void OutSetSel(int nStart, int nEnd) = 0;
+  virtual void OutReplaceSel(const char* pszText) = 0;
+  virtual int OutTextLength() = 0;
+  // Input line, a single-line edit. InCheck makes the plain assertion on its handle.
+  virtual void InCheck() = 0;
+  virtual void InGetText(char* szBuf, int nBufLen) = 0;  // at most nBufLen - 1 chars, terminated
+  virtual void InSetText(const char* pszText) = 0;
+  virtual void InSetSel(int nStart, int nEnd) = 0;
+
+ private:
+  void ShowHistEntry();
+};
+
+// Supplied by the backend.
+ConWinImpl_t* NewConWinImpl(const char* pszTitle);
+void DeleteConWinImpl(ConWinImpl_t* pImpl);
+ConFlow_t& FlowOf(ConWinImpl_t& Impl);
+bool IsConWinValid(const ConWinImpl_t& Impl);
+void ShowConWin(ConWinImpl_t& Impl, bool bShow);
+void SetConWinPos(ConWinImpl_t& Impl, int nX, int nY, int nW, int nH);
+
+}  // namespace zt::rap
