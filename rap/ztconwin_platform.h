@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "rap/ztconwin.h"
+#include "sys/ztassert.h"
 
 namespace zt::rap {
 
@@ -27,6 +28,19 @@ struct Layout_t {
   int nInY, nInW, nInH;        // input line at (0, nInY)
 };
 Layout_t LayOut(unsigned uClW, unsigned uClH);
+
+// Runs an event handler so that nothing leaves it by an exception (under Win32 it could not
+// unwind through the system's frames): what a receiver or an allocation throws is reported and
+// the event counts as handled, with the given result.
+template <class Fn_T, class Result_T>
+Result_T Guarded(Fn_T Fn, Result_T Otherwise) {
+  try {
+    return Fn();
+  } catch (...) {
+    ZT_CHECK_FAIL("Exception in a console window procedure!");
+    return Otherwise;
+  }
+}
 
 }  // namespace conwin
 

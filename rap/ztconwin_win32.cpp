@@ -60,30 +60,20 @@ ConWinImpl_t* FindConWin(HWND hWnd) {
   return it == g_ConWins.end() ? nullptr : it->second;
 }
 
-// Nothing may leave a window procedure by an exception: it cannot unwind through the system's
-// frames. What a receiver or an allocation throws is reported and the message counts as handled.
-template <class Fn_T>
-LRESULT Guarded(Fn_T Fn) {
-  try {
-    return Fn();
-  } catch (...) {
-    ZT_CHECK_FAIL("Exception in a console window procedure!");
-    return 0;
-  }
-}
-
 LRESULT CALLBACK MainWndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
   if (uMsg != WM_SIZE) return ::DefWindowProcW(hWnd, uMsg, wParam, lParam);
-  return Guarded([&]() -> LRESULT {
-    ConWinImpl_t* pCW = FindConWin(hWnd);
-    ZT_CHECK(pCW);
-    if (pCW) pCW->LayOut(LOWORD(lParam), HIWORD(lParam));
-    return 0;
-  });
+  return conwin::Guarded(
+      [&]() -> LRESULT {
+        ConWinImpl_t* pCW = FindConWin(hWnd);
+        ZT_CHECK(pCW);
+        if (pCW) pCW->LayOut(LOWORD(lParam), HIWORD(lParam));
+        return 0;
+      },
+      LRESULT{0});
 }
 
 LRESULT CALLBACK InWndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
-  return Guarded([&]() -> LRESULT {
+  return conwin::Guarded([&]() -> LRESULT {
     ConWinImpl_t* pCW = FindConWin(hWnd);
     ZT_CHECK(pCW);
     // Only consoles subclass their input lines, so this does not happen; without a console there
@@ -108,7 +98,7 @@ LRESULT CALLBACK InWndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
       }
     }
     return ::CallWindowProcW(pOrigWndProc, hWnd, uMsg, wParam, lParam);
-  });
+  }, LRESULT{0});
 }
 
 HWND CreateMainWnd(HINSTANCE hInst) {

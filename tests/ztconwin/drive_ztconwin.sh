@@ -1,0 +1,168 @@
+#!/bin/sh
+# Drives ztConWin on the virtual display from outside: real key input with xdotool, window
+# lookup, messages and pane texts with ztdriver (or, natively, ztxdriver), pixels from a screenshot.
+# Usage: drive_ztconwin.sh <runner or ""> <ztConWin> <driver>
+#   The runner (wine-run under Wine) starts both programs; empty runs them directly.
+[ -n "$DISPLAY" ] || { echo "no DISPLAY: skipped"; exit 77; }
+emu=$1 prog=$2 driver=$3
+work=$(mktemp -d)
+fail=0
+pid=""
+cleanup() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+run() { if [ -n "$emu" ]; then "$emu" "$@"; else "$@"; fi; }
+drv() { run "$driver" "$@" | tr -d '\r'; }
+bad() { echo "FAIL: $*"; fail=1; }
+
+sample1="Sample message 1. Type 'exit' to quit the application."
+sample2="Sample message 2. Type 'exit' to quit the application."
+
+# The text a pane should hold, as the driver prints it: "line: ..." each, then the count.
+pane_text() {
+  n=0
+  for l in "$@"; do printf 'line: %s\n' "$l"; n=$((n + 1)); done
+  printf 'lines: %s\n' "$n"
+}
+# expect_pane <what> <title> <child: 0 output, 1 input> <line>...: waits up to 5 s for the text.
+expect_pane() {
+  what=$1 title=$2 child=$3
+  shift 3
+  pane_text "$@" > "$work/want"
+  for _ in $(seq 50); do
+    drv lines ZT_RAP_CONWIN "$title" "$child" 5000 > "$work/got"
+    cmp -s "$work/want" "$work/got" && return 0
+    sleep 0.1
+  done
+  bad "$what: $title pane $child differs"
+  diff "$work/want" "$work/got" | head -n 20
+}
+
+# Client-area origin and size of a console's X window: "x y w h".
+geometry() {
+  w=$(xdotool search --name "^$1\$" | head -n 1)
+  [ -n "$w" ] || return 1
+  xdotool getwindowgeometry "$w" | awk '/Position/ {sub(",", " ", $2); p = $2} /Geometry/ {sub("x", " ", $2); print p, $2}'
+}
+# Real key input: a click into the console's input line, then the keys.
+click_input() {
+  set -- $(geometry "$1")
+  xdotool mousemove $(($1 + 100)) $(($2 + $4 - 10)) click 1
+  sleep 0.2
+}
+type_real() {  # <title> <text>: types the text and Return
+  click_input "$1"
+  [ -n "$2" ] && xdotool type --delay 30 "$2"
+  xdotool key Return
+}
+keys_real() {  # <title> <key>...
+  t=$1
+  shift
+  click_input "$t"
+  for k in "$@"; do xdotool key "$k"; done
+}
+
+# Text lines visible in the output pane of a console on a screenshot: bands of rows darker than
+# the pane's background.
+text_bands() {  # <screenshot> <title>
+  set -- "$1" $(geometry "$2")
+  convert "$1" -crop 400x$(($5 - 22))+$(($2 + 2))+$(($3 + 1)) -colorspace gray -scale "1x$(($5 - 22))!" \
+    -depth 16 txt:- | sed -n 's/.*gray(\([0-9.]*\).*/\1/p' |
+    awk '{v[NR] = $1; if ($1 > bg) bg = $1}
+         END {n = 0; inb = 0; for (i = 1; i <= NR; i++) {t = v[i] < bg * 0.995; if (t && !inb) n++; inb = t}; print n}'
+}
+# Grey level (0-255) of one screen pixel.
+pixel() { convert "$1" -crop "1x1+$2+$3" -colorspace gray -depth 8 txt:- | sed -n '2s/.*gray(\([0-9]*\)).*/\1/p'; }
+
+timeout 300 "${emu:-env}" "$prog" > "$work/out" 2> "$work/err" &
+pid=$!
+
+# Start: two windows one above the other, titled and placed, each output with its sample only.
+for t in "Console 1:20" "Console 2:300"; do
+  title=${t%:*} top=${t#*:}
+  drv find ZT_RAP_CONWIN "$title" 30000 > "$work/find"
+  grep -qx "window: 20 $top 750 260" "$work/find" || { bad "$title placed at"; cat "$work/find"; }
+  name=$(xdotool getwindowname "$(xdotool search --name "^$title\$" | head -n 1)" 2>/dev/null)
+  [ "$name" = "$title" ] || bad "X window title of $title: '$name'"
+done
+expect_pane start "Console 1" 0 "$sample1"
+expect_pane start "Console 2" 0 "$sample2"
+expect_pane start "Console 1" 1
+expect_pane start "Console 2" 1
+
+import -window root "$work/shot1.png"
+for t in "Console 1" "Console 2"; do
+  [ "$(text_bands "$work/shot1.png" "$t")" = 1 ] || bad "screenshot: $t does not show one text line"
+  set -- $(geometry "$t")
+  # The 20-pixel input line (an editable white edit) below the read-only output pane.
+  out=$(pixel "$work/shot1.png" $(($1 + 600)) $(($2 + $4 - 30)))
+  in=$(pixel "$work/shot1.png" $(($1 + 600)) $(($2 + $4 - 10)))
+  [ "$in" = 255 ] && [ "$out" != 255 ] || bad "screenshot: $t panes (output $out, input $in)"
+done
+
+# A line entered in Console 1 is reported in Console 2 and echoed in Console 1.
+type_real "Console 1" hello
+expect_pane hello "Console 2" 0 "$sample2" "RECEIVED: hello"
+expect_pane hello "Console 1" 0 "$sample1" "> hello"
+expect_pane hello "Console 1" 1
+import -window root "$work/shot2.png"
+[ "$(text_bands "$work/shot2.png" "Console 2")" = 2 ] || bad "screenshot: Console 2 does not show two lines"
+[ "$(text_bands "$work/shot2.png" "Console 1")" = 2 ] || bad "screenshot: Console 1 does not show two lines"
+
+# Other spellings of "exit" are reported and do not quit; an empty Enter changes nothing.
+type_real "Console 2" Exit
+type_real "Console 2" "exit "
+type_real "Console 1" ""
+type_real "Console 2" ""
+expect_pane exit-alike "Console 1" 0 "$sample1" "> hello" "RECEIVED: Exit" "RECEIVED: exit "
+expect_pane exit-alike "Console 2" 0 "$sample2" "RECEIVED: hello" "> Exit" "> exit "
+kill -0 "$pid" 2>/dev/null || bad "the program ended on Exit or 'exit '"
+
+# Up and Down recall the console's own lines only.
+keys_real "Console 2" Up
+expect_pane history "Console 2" 1 "exit "
+keys_real "Console 2" Up Up
+expect_pane history "Console 2" 1 "Exit"
+keys_real "Console 2" Down
+expect_pane history "Console 2" 1 "exit "
+keys_real "Console 1" Up Up
+expect_pane history "Console 1" 1 "hello"
+keys_real "Console 1" Return  # the recalled line is entered again
+expect_pane history "Console 2" 0 "$sample2" "RECEIVED: hello" "> Exit" "> exit " "RECEIVED: hello"
+
+# After 60 entered lines the history holds the last 51.
+drv typeseq ZT_RAP_CONWIN "Console 1" 1 n 1 60 > /dev/null
+set --
+for _ in $(seq 51); do set -- "$@" keyto ZT_RAP_CONWIN "Console 1" 1 0x26; done
+drv "$@" > /dev/null
+expect_pane "history of 51" "Console 1" 1 "n10"
+drv keyto ZT_RAP_CONWIN "Console 1" 1 0x26 > /dev/null
+expect_pane "history of 51" "Console 1" 1 "n10"
+drv keyto ZT_RAP_CONWIN "Console 1" 1 0x28 > /dev/null
+expect_pane "history of 51" "Console 1" 1 "n11"
+drv keyto ZT_RAP_CONWIN "Console 1" 1 0x0D > /dev/null  # enters n11 again: input cleared
+
+# After 310 further printed lines Console 2 keeps the newest 301, the newest last (the trim runs
+# before each addition).
+drv typeseq ZT_RAP_CONWIN "Console 1" 1 p 1 310 > /dev/null
+drv lines ZT_RAP_CONWIN "Console 2" 0 5000 > "$work/trim"
+[ "$(tail -n 1 "$work/trim")" = "lines: 301" ] || bad "trim: $(tail -n 1 "$work/trim")"
+[ "$(head -n 1 "$work/trim")" = "line: RECEIVED: p10" ] || bad "trim: first $(head -n 1 "$work/trim")"
+[ "$(tail -n 2 "$work/trim" | head -n 1)" = "line: RECEIVED: p310" ] || bad "trim: last $(tail -n 2 "$work/trim" | head -n 1)"
+
+# Closing one console's window leaves the program running; "exit" in the other ends it.
+drv closeto ZT_RAP_CONWIN "Console 2" > /dev/null
+drv gone "Console 2" 5000 > /dev/null || bad "Console 2 still there after closing it"
+type_real "Console 1" "after close"
+expect_pane "after close" "Console 1" 1
+kill -0 "$pid" 2>/dev/null || bad "the program ended when Console 2 was closed"
+type_real "Console 1" exit
+wait "$pid"
+rc=$?
+pid=""
+[ "$rc" = 0 ] || bad "exit code $rc, expected 0"
+[ -s "$work/out" ] && bad "unexpected output: $(head -c 300 "$work/out")"
+exit $fail

@@ -1,0 +1,235 @@
+// Consoles with their real windows and edit controls (needs a display: under Wine, DISPLAY).
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "checkrec.h"
+#include "rap/ztconwin.h"
+
+namespace {
+
+using zt::rap::ConWin_t;
+using zt::test::CheckRecorder_t;
+using Texts_t = std::vector<std::string>;
+
+struct Panes_t {
+  HWND hMain = nullptr, hOut = nullptr, hIn = nullptr;
+};
+
+BOOL CALLBACK CollectChild(HWND hWnd, LPARAM lParam) {
+  reinterpret_cast<std::vector<HWND>*>(lParam)->push_back(hWnd);
+  return TRUE;
+}
+
+// The console's windows, found the way an outside program would: by class and title.
+Panes_t Find(const char* pszTitle) {
+  Panes_t P;
+  P.hMain = ::FindWindowA("ZT_RAP_CONWIN", pszTitle);
+  std::vector<HWND> vChildren;
+  if (P.hMain) ::EnumChildWindows(P.hMain, CollectChild, reinterpret_cast<LPARAM>(&vChildren));
+  if (vChildren.size() == 2) {
+    P.hOut = vChildren[0];
+    P.hIn = vChildren[1];
+  }
+  return P;
+}
+
+std::string Text(HWND hWnd) {
+  std::vector<char> vBuf(static_cast<size_t>(::GetWindowTextLengthA(hWnd)) + 1, '\0');
+  ::GetWindowTextA(hWnd, vBuf.data(), static_cast<int>(vBuf.size()));
+  return vBuf.data();
+}
+
+RECT ChildRect(HWND hChild) {
+  RECT rc = {};
+  ::GetWindowRect(hChild, &rc);
+  ::MapWindowPoints(HWND_DESKTOP, ::GetParent(hChild), reinterpret_cast<POINT*>(&rc), 2);
+  return rc;
+}
+
+void Key(HWND hWnd, WPARAM wKey) {
+  ::SendMessageW(hWnd, WM_KEYDOWN, wKey, 1);
+  ::SendMessageW(hWnd, WM_KEYUP, wKey, 0xC0000001);
+}
+
+void Enter(HWND hIn, const char* pszLine) {
+  ::SetWindowTextA(hIn, pszLine);
+  Key(hIn, VK_RETURN);
+}
+
+struct Rcvr_t : ConWin_t::TxtRcvr_i {
+  Texts_t vTexts;
+  void OnTxt(const char* pszText, bool bInput) override {
+    vTexts.push_back(std::string(bInput ? "in:" : "out:") + pszText);
+  }
+};
+
+TEST(ConWinWin32, CreatedHiddenWithItsTitleSizeAndPanes) {
+  CheckRecorder_t Rec;
+  ConWin_t Con("Created");
+  ConWin_t Other("Created 2");  // the class is registered once and shared
+  EXPECT_TRUE(Con.IsValid());
+  EXPECT_TRUE(Other.IsValid());
+  const Panes_t P = Find("Created");
+  ASSERT_TRUE(P.hMain && P.hOut && P.hIn);
+  EXPECT_TRUE(Find("Created 2").hIn);
+  EXPECT_FALSE(::IsWindowVisible(P.hMain));
+  RECT rc = {};
+  ::GetWindowRect(P.hMain, &rc);
+  EXPECT_EQ(rc.right - rc.left, 700);
+  EXPECT_EQ(rc.bottom - rc.top, 450);
+  const LONG lStyle = ::GetWindowLongW(P.hMain, GWL_STYLE);
+  EXPECT_EQ(lStyle & (WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MAXIMIZEBOX | WS_MINIMIZEBOX),
+            WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MAXIMIZEBOX);
+  EXPECT_TRUE(::GetWindowLongW(P.hOut, GWL_STYLE) & ES_READONLY);
+  EXPECT_TRUE(::GetWindowLongW(P.hOut, GWL_STYLE) & ES_MULTILINE);
+  EXPECT_FALSE(::GetWindowLongW(P.hIn, GWL_STYLE) & (ES_MULTILINE | ES_AUTOHSCROLL));
+  EXPECT_TRUE(Rec.Texts().empty());
+}
+
+TEST(ConWinWin32, PlacingLaysOutThePanesAndShowingFocusesTheInput) {
+  CheckRecorder_t Rec;
+  ConWin_t Con("Placed");
+  Con.SetPos(20, 20, 750, 260);
+  Con.Show(true);
+  const Panes_t P = Find("Placed");
+  ASSERT_TRUE(P.hIn);
+  RECT rcWin = {}, rcCl = {};
+  ::GetWindowRect(P.hMain, &rcWin);
+  ::GetClientRect(P.hMain, &rcCl);
+  EXPECT_EQ(rcWin.left, 20);
+  EXPECT_EQ(rcWin.top, 20);
+  EXPECT_EQ(rcWin.right - rcWin.left, 750);
+  EXPECT_EQ(rcWin.bottom - rcWin.top, 260);
+  const RECT rcOut = ChildRect(P.hOut), rcIn = ChildRect(P.hIn);
+  EXPECT_EQ(rcOut.left, 0);
+  EXPECT_EQ(rcOut.top, 0);
+  EXPECT_EQ(rcOut.right, rcCl.right);
+  EXPECT_EQ(rcOut.bottom, rcCl.bottom - 20);
+  EXPECT_EQ(rcIn.left, 0);
+  EXPECT_EQ(rcIn.top, rcCl.bottom - 20);
+  EXPECT_EQ(rcIn.right, rcCl.right);
+  EXPECT_EQ(rcIn.bottom, rcCl.bottom);
+  EXPECT_TRUE(::IsWindowVisible(P.hMain));
+  EXPECT_EQ(::GetFocus(), P.hIn);
+  Con.Show(false);
+  EXPECT_FALSE(::IsWindowVisible(P.hMain));
+  EXPECT_TRUE(Rec.Texts().empty());
+}
+
+TEST(ConWinWin32, PrintAndEnterThroughTheEditControls) {
+  CheckRecorder_t Rec;
+  ConWin_t Con("Flow");
+  Rcvr_t R;
+  Con.AddTxtRcvr(&R);
+  const Panes_t P = Find("Flow");
+  Con.Print("a");
+  EXPECT_EQ(Text(P.hOut), "a");
+  Con.Print("b");
+  Enter(P.hIn, "c");
+  EXPECT_EQ(Text(P.hOut), "a\r\nb\r\n> c");
+  EXPECT_EQ(Text(P.hIn), "");
+  Enter(P.hIn, "");
+  EXPECT_EQ(Text(P.hOut), "a\r\nb\r\n> c");
+  EXPECT_EQ(R.vTexts, (Texts_t{"out:a", "out:b", "in:c"}));
+
+  Enter(P.hIn, "d");
+  ::SetWindowTextA(P.hIn, "draft");
+  Key(P.hIn, VK_UP);
+  EXPECT_EQ(Text(P.hIn), "d");
+  Key(P.hIn, VK_UP);
+  EXPECT_EQ(Text(P.hIn), "c");
+  Key(P.hIn, VK_DOWN);
+  EXPECT_EQ(Text(P.hIn), "d");
+  DWORD dwStart = 0, dwEnd = 0;
+  ::SendMessageW(P.hIn, EM_GETSEL, reinterpret_cast<WPARAM>(&dwStart), reinterpret_cast<LPARAM>(&dwEnd));
+  EXPECT_EQ(dwStart, 1u);  // caret behind the recalled text
+  EXPECT_EQ(dwEnd, 1u);
+  EXPECT_TRUE(Rec.Texts().empty());
+}
+
+TEST(ConWinWin32, OutputKeepsTheNewest301Lines) {
+  CheckRecorder_t Rec;
+  ConWin_t Con("Trim");
+  Con.SetPos(0, 0, 750, 260);
+  for (int i = 1; i <= 310; ++i) Con.Print(("line " + std::to_string(i)).c_str());
+  const std::string strOut = Text(Find("Trim").hOut);
+  EXPECT_EQ(strOut.substr(0, 8), "line 10\r");
+  EXPECT_EQ(strOut.substr(strOut.size() - 8), "line 310");
+  EXPECT_EQ(::SendMessageW(Find("Trim").hOut, EM_GETLINECOUNT, 0, 0), 301);
+}
+
+TEST(ConWinWin32, OutputIsNotCutAtTheEditControlsDefaultLimit) {
+  CheckRecorder_t Rec;
+  ConWin_t Con("Long");
+  Con.SetPos(0, 0, 1250, 400);  // wide enough for unwrapped lines
+  const Panes_t P = Find("Long");
+  const std::string strLine(110, 'x');
+  for (int i = 1; i <= 301; ++i) Con.Print((strLine + std::to_string(i)).c_str());
+  ASSERT_EQ(::SendMessageW(P.hOut, EM_GETLINECOUNT, 0, 0), 301);
+  const std::string strOut = Text(P.hOut);
+  EXPECT_GT(strOut.size(), 30000u);
+  EXPECT_EQ(strOut.substr(strOut.size() - 113), strLine + "301");
+}
+
+TEST(ConWinWin32, NullTitleAndNullReceiverAreReported) {
+  CheckRecorder_t Rec;
+  {
+    ConWin_t Con(nullptr);
+    Con.AddTxtRcvr(nullptr);
+    EXPECT_TRUE(Con.IsValid());
+    Con.Print("still works");
+  }
+  EXPECT_EQ(Rec.Texts(), (Texts_t{"pszTitle", "pRcvr"}));
+}
+
+TEST(ConWinWin32, ClosedWindowLeavesTheObjectUsable) {
+  CheckRecorder_t Rec;
+  Rcvr_t R;
+  {
+    ConWin_t Con("Closed");
+    Con.AddTxtRcvr(&R);
+    const Panes_t P = Find("Closed");
+    ::SendMessageW(P.hMain, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(::IsWindow(P.hMain));
+    Con.Print("after close");
+    Con.Show(true);
+    Con.SetPos(0, 0, 100, 100);
+  }
+  EXPECT_EQ(R.vTexts, (Texts_t{"out:after close"}));
+  EXPECT_TRUE(Rec.Texts().empty());
+}
+
+TEST(ConWinWin32, ExceptionFromAReceiverStopsInTheWindowProcedure) {
+  CheckRecorder_t Rec;
+  ConWin_t Con("Throw");
+  struct Thrower_t : ConWin_t::TxtRcvr_i {
+    void OnTxt(const char*, bool bInput) override {
+      if (bInput) throw std::runtime_error("receiver failed");
+    }
+  } Thrower;
+  Con.AddTxtRcvr(&Thrower);
+  const Panes_t P = Find("Throw");
+  Enter(P.hIn, "boom");
+  EXPECT_EQ(Rec.Texts(), (Texts_t{"0 && \"Exception in a console window procedure!\""}));
+  // The line was not taken; the console goes on working.
+  EXPECT_EQ(Text(P.hOut), "");
+  Con.Print("printed");
+  EXPECT_EQ(Text(P.hOut), "printed");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  if (!std::getenv("DISPLAY")) {
+    std::printf("no DISPLAY: skipped\n");
+    return 77;
+  }
+  return RUN_ALL_TESTS();
+}
