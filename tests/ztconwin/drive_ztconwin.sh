@@ -2,7 +2,9 @@
 # Drives ztConWin on the virtual display from outside: real key input with xdotool, window
 # lookup, messages and pane texts with ztdriver (or, natively, ztxdriver), pixels from a screenshot.
 # Usage: drive_ztconwin.sh <runner or ""> <ztConWin> <driver>
-#   The runner (wine-run under Wine) starts both programs; empty runs them directly.
+#   The runner (wine-run under Wine) starts both programs; empty: the native build, run directly.
+#   Bulk input goes through the driver's messages under Wine (each typed key costs a repaint
+#   there) and through xdotool natively.
 [ -n "$DISPLAY" ] || { echo "no DISPLAY: skipped"; exit 77; }
 emu=$1 prog=$2 driver=$3
 work=$(mktemp -d)
@@ -63,6 +65,29 @@ keys_real() {  # <title> <key>...
   shift
   click_input "$t"
   for k in "$@"; do xdotool key "$k"; done
+}
+
+# Many entered lines: <title> <prefix> <first> <last> enters <prefix><first> ... <prefix><last>.
+type_seq() {
+  if [ -n "$emu" ]; then
+    drv typeseq ZT_RAP_CONWIN "$1" 1 "$2" "$3" "$4" > /dev/null
+  else
+    click_input "$1"
+    # One run of key presses (the texts are letters and digits: each is its own key name).
+    xdotool key --delay 2 $(seq -f "$2%g" "$3" "$4" | sed 's/./& /g; s/$/Return/')
+  fi
+}
+# Keys into the input line: <title> <count> <X key name> <virtual key>.
+press() {
+  if [ -n "$emu" ]; then
+    t=$1 n=$2 vk=$4
+    set --
+    for _ in $(seq "$n"); do set -- "$@" keyto ZT_RAP_CONWIN "$t" 1 "$vk"; done
+    drv "$@" > /dev/null
+  else
+    click_input "$1"
+    xdotool key --delay 5 $(for _ in $(seq "$2"); do printf '%s ' "$3"; done)
+  fi
 }
 
 # Text lines visible in the output pane of a console on a screenshot: bands of rows darker than
@@ -134,21 +159,24 @@ keys_real "Console 1" Return  # the recalled line is entered again
 expect_pane history "Console 2" 0 "$sample2" "RECEIVED: hello" "> Exit" "> exit " "RECEIVED: hello"
 
 # After 60 entered lines the history holds the last 51.
-drv typeseq ZT_RAP_CONWIN "Console 1" 1 n 1 60 > /dev/null
-set --
-for _ in $(seq 51); do set -- "$@" keyto ZT_RAP_CONWIN "Console 1" 1 0x26; done
-drv "$@" > /dev/null
+type_seq "Console 1" n 1 60
+expect_pane "60 lines" "Console 1" 1
+press "Console 1" 51 Up 0x26
 expect_pane "history of 51" "Console 1" 1 "n10"
-drv keyto ZT_RAP_CONWIN "Console 1" 1 0x26 > /dev/null
+press "Console 1" 1 Up 0x26
 expect_pane "history of 51" "Console 1" 1 "n10"
-drv keyto ZT_RAP_CONWIN "Console 1" 1 0x28 > /dev/null
+press "Console 1" 1 Down 0x28
 expect_pane "history of 51" "Console 1" 1 "n11"
-drv keyto ZT_RAP_CONWIN "Console 1" 1 0x0D > /dev/null  # enters n11 again: input cleared
+press "Console 1" 1 Return 0x0D  # enters n11 again: input cleared
 
 # After 310 further printed lines Console 2 keeps the newest 301, the newest last (the trim runs
 # before each addition).
-drv typeseq ZT_RAP_CONWIN "Console 1" 1 p 1 310 > /dev/null
-drv lines ZT_RAP_CONWIN "Console 2" 0 5000 > "$work/trim"
+type_seq "Console 1" p 1 310
+for _ in $(seq 100); do
+  drv lines ZT_RAP_CONWIN "Console 2" 0 5000 > "$work/trim"
+  [ "$(tail -n 2 "$work/trim" | head -n 1)" = "line: RECEIVED: p310" ] && break
+  sleep 0.1
+done
 [ "$(tail -n 1 "$work/trim")" = "lines: 301" ] || bad "trim: $(tail -n 1 "$work/trim")"
 [ "$(head -n 1 "$work/trim")" = "line: RECEIVED: p10" ] || bad "trim: first $(head -n 1 "$work/trim")"
 [ "$(tail -n 2 "$work/trim" | head -n 1)" = "line: RECEIVED: p310" ] || bad "trim: last $(tail -n 2 "$work/trim" | head -n 1)"

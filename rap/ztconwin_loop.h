@@ -1,0 +1,12 @@
+// The event loop of the native (X11) consoles, in place of the Win32 message loop that a Win32
+// program runs itself: RunLoop handles the consoles' window events until QuitLoop is called and
+// returns the code given to it (as GetMessage ends on PostQuitMessage). A quit asked for before
+// RunLoop makes it return at once.
+#pragma once
+
+namespace zt::rap::conwin {
+
+int RunLoop();
+void QuitLoop(int nCode);
+
+}  // namespace zt::rap::conwin
