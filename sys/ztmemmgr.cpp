@@ -1,0 +1,452 @@
+// Memory manager: the replaced global operators, the two layers under them (counts and the block
+// table) and the exit report.
+//
+// Nothing here allocates through the operators it replaces: blocks and the table's nodes come
+// straight from malloc, and all state but the table is constant-initialised, so the operators
+// work from the very first allocation of the process.
+#include <cinttypes>
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <new>
+
+#include "sys/ztdebugbreak.h"
+
+#define ZT_MEMMGR_NO_NEW_MACRO
+#include "sys/ztmemmgr.h"
+
+namespace zt::sys {
+namespace {
+
+// ---- allocation kinds ---------------------------------------------------------------------------
+
+enum { MM_NEW = 0, MM_DELETE = 1, MM_NEW_ARR = 2, MM_DELETE_ARR = 3 };
+
+// The accepted (allocation kind, release kind) pairs.
+constexpr int g_aKindPairs[2][2] = {{MM_NEW, MM_DELETE}, {MM_NEW_ARR, MM_DELETE_ARR}};
+
+bool IsKindPair(int nAllocKind, int nReleaseKind) {
+  for (const auto& aPair : g_aKindPairs)
+    if (aPair[0] == nAllocKind && aPair[1] == nReleaseKind) return true;
+  return false;
+}
+
+// ---- traps and the system allocator (both replaceable by tests) ---------------------------------
+
+MemTrapHook_t g_pTrapHook = nullptr;
+void* (*g_pfnMalloc)(std::size_t) = [](std::size_t uSize) { return std::malloc(uSize); };
+
+// A macro, so that a debugger stops in the function whose check failed.
+#define ZT_MEMMGR_TRAP(nTrap)                  \
+  do {                                         \
+    if (g_pTrapHook)                           \
+      g_pTrapHook(nTrap);                      \
+    else                                       \
+      ZT_DEBUG_BREAK();                        \
+  } while (0)
+
+// ---- site ---------------------------------------------------------------------------------------
+
+constexpr unsigned kSiteText = 31;  // characters of a site text, terminator not included
+
+// Copies pszSrc whole when it has at most uMax characters, otherwise "..." and its last uMax - 3
+// characters, so that the end of a path (the file name) survives. uMax >= 3.
+void CopyTail(char* pszDst, const char* pszSrc, unsigned uMax) {
+  const std::size_t uLen = std::strlen(pszSrc);
+  if (uLen <= uMax) {
+    std::memcpy(pszDst, pszSrc, uLen + 1);
+    return;
+  }
+  std::memcpy(pszDst, "...", 3);
+  std::memcpy(pszDst + 3, pszSrc + uLen - (uMax - 3), uMax - 3 + 1);
+}
+
+struct Site_t {
+  char szFunc[kSiteText + 1] = "?";
+  char szFile[kSiteText + 1] = "?";
+  int nLine = -1;
+};
+
+constexpr Site_t g_DefaultSite{};
+Site_t g_Site;
+
+// ---- basic layer --------------------------------------------------------------------------------
+
+struct Stats_t {
+  int m_nAllocs = 0;
+  int m_nDeallocs = 0;
+  int m_nMaxAllocs = 0;
+
+  void OnAlloc() {
+    ++m_nAllocs;
+    const int nAlive = m_nAllocs - m_nDeallocs;
+    if (nAlive > m_nMaxAllocs) m_nMaxAllocs = nAlive;
+  }
+  void OnFree() { ++m_nDeallocs; }
+  int GetLeaks() const { return m_nAllocs - m_nDeallocs; }
+  void Report(std::FILE* pFile) const;
+};
+
+Stats_t g_Stats;
+
+// ---- tracking layer -----------------------------------------------------------------------------
+
+// Node memory straight from malloc, so the table never passes through the replaced operators
+// (never counted, never recorded, no recursion).
+template <class T>
+struct Alloc_T {
+  using value_type = T;
+
+  Alloc_T() noexcept = default;
+  template <class U>
+  Alloc_T(const Alloc_T<U>&) noexcept {}
+
+  T* allocate(std::size_t uCount) {
+    void* p = std::malloc(uCount * sizeof(T));
+    if (!p) throw std::bad_alloc();  // as any standard container would
+    return static_cast<T*>(p);
+  }
+  void deallocate(T* p, std::size_t) noexcept { std::free(p); }
+  template <class U>
+  void construct(U* p, const U& Val) {
+    ::new (static_cast<void*>(p)) U(Val);
+  }
+  std::size_t max_size() const noexcept { return UINT32_MAX / sizeof(T); }
+
+  template <class U>
+  bool operator==(const Alloc_T<U>&) const noexcept { return true; }
+  template <class U>
+  bool operator!=(const Alloc_T<U>&) const noexcept { return false; }
+};
+
+class Tracker_t {
+ public:
+  struct KeyT_t {
+    void* m_p;
+    bool operator<(const KeyT_t& Other) const {
+      return reinterpret_cast<std::uintptr_t>(m_p) < reinterpret_cast<std::uintptr_t>(Other.m_p);
+    }
+  };
+  struct ValT_t {
+    int m_nSize;
+    int m_nKind;
+    Site_t m_Site;
+  };
+
+  Tracker_t() = default;
+  Tracker_t(const Tracker_t&) = delete;
+  Tracker_t& operator=(const Tracker_t&) = delete;
+
+  void Add(void* p, int nSize, int nKind, Site_t Site);
+  // True when the caller is to release the block: it was recorded (even with the wrong kind), or p
+  // is null. False for an address that is not recorded: it was never allocated here or was
+  // already released, so it must not reach free.
+  bool Remove(void* p, int nKind);
+  unsigned GetNum() const { return static_cast<unsigned>(m_Map.size()); }
+  int GetSize() const { return m_nSize; }
+  int GetMaxSize() const { return m_nMaxSize; }
+  // The record of p, or null.
+  const ValT_t* Find(void* p) const {
+    const auto it = m_Map.find(KeyT_t{p});
+    return it == m_Map.end() ? nullptr : &it->second;
+  }
+  void Report(std::FILE* pFile) const;
+
+ private:
+  friend struct TrackerTestAccess_t;  // defined by the unit tests only
+
+  using Map_t = std::map<KeyT_t, ValT_t, std::less<KeyT_t>, Alloc_T<std::pair<const KeyT_t, ValT_t>>>;
+
+  Map_t m_Map;
+  int m_nSize = 0;
+  int m_nMaxSize = 0;
+  // Where the next insertion probably goes: behind the last block added or released. The system
+  // allocator hands out recently released addresses and neighbouring ones first, so this makes
+  // most insertions constant-time; a wrong hint costs two comparisons.
+  Map_t::iterator m_itHint = m_Map.end();
+};
+
+void Tracker_t::Add(void* p, int nSize, int nKind, Site_t Site) {
+  if (!p) ZT_MEMMGR_TRAP(MM_TRAP_NULL_BLOCK);
+  const Map_t::value_type Rec{KeyT_t{p}, ValT_t{nSize, nKind, Site}};
+  const std::size_t uBefore = m_Map.size();
+  const auto it = m_Map.insert(m_itHint, Rec);
+  m_itHint = std::next(it);
+  // An address that is still recorded keeps its old record, and the dropped one's bytes are not
+  // counted: m_nSize stays the sum of the recorded blocks.
+  if (m_Map.size() != uBefore) m_nSize += nSize;
+  if (m_nSize > m_nMaxSize) m_nMaxSize = m_nSize;
+  g_Site = g_DefaultSite;
+}
+
+bool Tracker_t::Remove(void* p, int nKind) {
+  if (!p) return true;
+  const auto it = m_Map.find(KeyT_t{p});
+  if (it == m_Map.end()) {
+    ZT_MEMMGR_TRAP(MM_TRAP_UNKNOWN_BLOCK);
+    return false;
+  }
+  if (!IsKindPair(it->second.m_nKind, nKind)) {
+    ZT_MEMMGR_TRAP(MM_TRAP_KIND_MISMATCH);
+    return true;  // the record stays and shows as a leak
+  }
+  m_nSize -= it->second.m_nSize;
+  m_itHint = m_Map.erase(it);
+  return true;
+}
+
+// The table is set up on first use, by the first allocation or release of the process or by the
+// early set-up below, whichever comes first, and not by ordinary static initialisation: an
+// allocation made by a static object of another source file (or of a shared library) may come
+// before this file's static initialisation, and the table must already work then.
+alignas(Tracker_t) unsigned char g_aTrackerMem[sizeof(Tracker_t)];
+bool g_bSetUp = false;
+bool g_bTornDown = false;
+bool g_bExitReport = false;  // an allocation was made: the exit report is due
+
+Tracker_t& TheTracker() { return *std::launder(reinterpret_cast<Tracker_t*>(g_aTrackerMem)); }
+
+void WriteReport();
+
+// The last exit action: after it, releases go straight to free.
+void TearDown() {
+  g_bTornDown = true;
+  TheTracker().~Tracker_t();
+}
+
+void SetUp() {
+  ::new (static_cast<void*>(g_aTrackerMem)) Tracker_t();
+  g_bSetUp = true;
+  // Exit actions run in reverse order: the report first, then the table goes.
+  std::atexit(TearDown);
+  std::atexit(WriteReport);
+}
+
+inline void EnsureSetUp() {
+  if (!g_bSetUp) SetUp();
+}
+
+// Set up before every static object of default priority, so that the exit report and the table's
+// teardown come after all their destructors: a static container that was empty when it was built
+// and filled later is released before the report, not reported as a leak, and no release reaches
+// a destroyed table.
+struct EarlySetUp_t {
+  EarlySetUp_t() { EnsureSetUp(); }
+};
+__attribute__((init_priority(101))) EarlySetUp_t g_EarlySetUp;
+
+int ClampSize(std::size_t uSize) { return uSize > INT_MAX ? INT_MAX : static_cast<int>(uSize); }
+
+void* Allocate(std::size_t uSize, int nKind) {
+  void* p = RawAlloc(uSize);
+  if (!g_bTornDown) TheTracker().Add(p, ClampSize(uSize), nKind, g_Site);
+  return p;
+}
+
+void Release(void* p, int nKind) {
+  EnsureSetUp();
+  if (!g_bTornDown && !TheTracker().Remove(p, nKind)) return;
+  RawFree(p);
+}
+
+// Over-aligned blocks: malloc's block with room to align, its address stored just before the
+// aligned one. The tracker records the aligned address and the requested size.
+void* AllocateAligned(std::size_t uSize, std::align_val_t Align, int nKind) {
+  std::size_t uAlign = static_cast<std::size_t>(Align);
+  if (uAlign < sizeof(void*)) uAlign = sizeof(void*);
+  const std::size_t uRaw = uSize > SIZE_MAX - uAlign ? SIZE_MAX : uSize + uAlign;
+  void* pBase = RawAlloc(uRaw);
+  void* p = nullptr;
+  if (pBase) {
+    const std::uintptr_t u = reinterpret_cast<std::uintptr_t>(pBase) + sizeof(void*);
+    p = reinterpret_cast<void*>((u + uAlign - 1) & ~static_cast<std::uintptr_t>(uAlign - 1));
+    static_cast<void**>(p)[-1] = pBase;
+  }
+  if (!g_bTornDown) TheTracker().Add(p, ClampSize(uSize), nKind, g_Site);
+  return p;
+}
+
+void ReleaseAligned(void* p, int nKind) {
+  EnsureSetUp();
+  if (!g_bTornDown && !TheTracker().Remove(p, nKind)) return;
+  RawFree(p ? static_cast<void**>(p)[-1] : nullptr);
+}
+
+// ---- report -------------------------------------------------------------------------------------
+
+char g_szModule[32];
+char g_szSize[32];
+
+void Stats_t::Report(std::FILE* pFile) const {
+  const int nLeaks = GetLeaks();
+  std::fprintf(pFile, "+--------------------------------------------+\n");
+  std::fprintf(pFile, "| ZorT' MEMORY MANAGER (basic stats)         |\n");
+  std::fprintf(pFile, "| module: %-34s |\n", GetModuleName());
+  std::fprintf(pFile, "+--------------------------------+-----------+\n");
+  std::fprintf(pFile, "|    Total number of allocations | %-9d |\n", m_nAllocs);
+  std::fprintf(pFile, "|  Total number of deallocations | %-9d |\n", m_nDeallocs);
+  std::fprintf(pFile, "|      Max number of allocations | %-9d |\n", m_nMaxAllocs);
+  std::fprintf(pFile, "|                Number of leaks | %-7d %c |\n", nLeaks, nLeaks > 0 ? '!' : ' ');
+  std::fprintf(pFile, "+--------------------------------+-----------+\n");
+}
+
+void Tracker_t::Report(std::FILE* pFile) const {
+  const bool bRecords = !m_Map.empty();
+  std::fprintf(pFile, "\n");
+  std::fprintf(pFile, "+------------------------------------------+\n");
+  std::fprintf(pFile, "| ZorT' MEMORY MANAGER (tracking details)  |\n");
+  std::fprintf(pFile, "| module: %-32s |\n", GetModuleName());
+  std::fprintf(pFile, "+------------------------------+-----------+\n");
+  std::fprintf(pFile, "|    Max allocated memory size | %-9s |\n", FormatSize(m_nMaxSize));
+  std::fprintf(pFile, "|              Number of leaks | %-7d %c |\n", static_cast<int>(GetNum()),
+               bRecords ? '!' : ' ');
+  std::fprintf(pFile, "+------------------------------+--%c--------+", bRecords ? '+' : '-');
+  if (!bRecords) {
+    std::fprintf(pFile, "\n");
+    return;
+  }
+  std::fprintf(pFile, "---------------------------------+------------+-----------+\n");
+  for (const auto& Rec : m_Map) {
+    const ValT_t& Val = Rec.second;
+    // The whole address: eight digits in 32-bit builds, more where pointers are wider.
+    std::fprintf(pFile, "| %31s | %-6d | %-31s | 0x%08" PRIxPTR " | %-9s |\n", Val.m_Site.szFile,
+                 Val.m_Site.nLine, Val.m_Site.szFunc, reinterpret_cast<std::uintptr_t>(Rec.first.m_p),
+                 FormatSize(Val.m_nSize));
+  }
+  std::fprintf(pFile, "+---------------------------------+--------+---------------------------------+"
+                      "------------+-----------+\n");
+}
+
+// Writes "zt_mmgr_<module>.log" with both tables; true when it shows leaks. A file that cannot be
+// created gets nothing and shows nothing.
+bool WriteReportOf(const Stats_t& Stats, const Tracker_t& Tracker) {
+  char szFile[256];
+  std::snprintf(szFile, sizeof szFile, "zt_mmgr_%s.log", GetModuleName());
+  std::FILE* pFile = std::fopen(szFile, "w");
+  if (!pFile) return false;
+  bool bLeaks = false;
+  Stats.Report(pFile);
+  bLeaks |= Stats.GetLeaks() > 0;
+  Tracker.Report(pFile);
+  bLeaks |= Tracker.GetNum() > 0;
+  std::fclose(pFile);
+  return bLeaks;
+}
+
+// The exit action: the report, then a stop in the debugger when it shows leaks.
+void WriteReport() {
+  if (!g_bExitReport) return;
+  if (WriteReportOf(g_Stats, TheTracker())) ZT_MEMMGR_TRAP(MM_TRAP_LEAKS);
+}
+
+}  // namespace
+
+// ---- public functions ---------------------------------------------------------------------------
+
+void SetAllocSite(const char* pszFunc, const char* pszFile, int nLine) noexcept {
+  g_Site = g_DefaultSite;
+  if (pszFunc) CopyTail(g_Site.szFunc, pszFunc, kSiteText);
+  if (pszFile) CopyTail(g_Site.szFile, pszFile, kSiteText);
+  g_Site.nLine = nLine;
+}
+
+void SetModuleName(const char* pszName) noexcept {
+  if (!pszName) {
+    g_szModule[0] = '\0';
+    return;
+  }
+  std::strncpy(g_szModule, pszName, sizeof g_szModule - 1);
+  g_szModule[sizeof g_szModule - 1] = '\0';
+}
+
+const char* GetModuleName() noexcept {
+  if (!g_szModule[0]) {
+    // This function's own address tells apart the reports of a program and of its libraries.
+    std::snprintf(g_szModule, sizeof g_szModule, "0x%08" PRIxPTR,
+                  reinterpret_cast<std::uintptr_t>(&GetModuleName));
+  }
+  return g_szModule;
+}
+
+const char* FormatSize(int nSize) noexcept {
+  const double dSize = nSize;
+  if (dSize >= 1000000.0)
+    std::snprintf(g_szSize, sizeof g_szSize, "%.2f MB", dSize / 1000000.0);
+  else if (dSize >= 1000.0)
+    std::snprintf(g_szSize, sizeof g_szSize, "%.2f KB", dSize / 1000.0);
+  else
+    std::snprintf(g_szSize, sizeof g_szSize, "%d B", nSize);
+  return g_szSize;
+}
+
+void* RawAlloc(std::size_t uSize) noexcept {
+  EnsureSetUp();
+  g_bExitReport = true;
+  g_Stats.OnAlloc();
+  return g_pfnMalloc(uSize ? uSize : 1);  // every block, even of 0 bytes, has its own address
+}
+
+void RawFree(void* p) noexcept {
+  g_Stats.OnFree();
+  std::free(p);
+}
+
+MemTrapHook_t SetMemTrapHook(MemTrapHook_t pHook) noexcept {
+  const MemTrapHook_t pOld = g_pTrapHook;
+  g_pTrapHook = pHook;
+  return pOld;
+}
+
+}  // namespace zt::sys
+
+// ---- the replaced global operators --------------------------------------------------------------
+
+using zt::sys::Allocate;
+using zt::sys::AllocateAligned;
+using zt::sys::MM_DELETE;
+using zt::sys::MM_DELETE_ARR;
+using zt::sys::MM_NEW;
+using zt::sys::MM_NEW_ARR;
+using zt::sys::Release;
+using zt::sys::ReleaseAligned;
+
+void* operator new(std::size_t uSize) { return Allocate(uSize, MM_NEW); }
+void* operator new[](std::size_t uSize) { return Allocate(uSize, MM_NEW_ARR); }
+void* operator new(std::size_t uSize, const std::nothrow_t&) noexcept { return Allocate(uSize, MM_NEW); }
+void* operator new[](std::size_t uSize, const std::nothrow_t&) noexcept {
+  return Allocate(uSize, MM_NEW_ARR);
+}
+void* operator new(std::size_t uSize, std::align_val_t Align) {
+  return AllocateAligned(uSize, Align, MM_NEW);
+}
+void* operator new[](std::size_t uSize, std::align_val_t Align) {
+  return AllocateAligned(uSize, Align, MM_NEW_ARR);
+}
+void* operator new(std::size_t uSize, std::align_val_t Align, const std::nothrow_t&) noexcept {
+  return AllocateAligned(uSize, Align, MM_NEW);
+}
+void* operator new[](std::size_t uSize, std::align_val_t Align, const std::nothrow_t&) noexcept {
+  return AllocateAligned(uSize, Align, MM_NEW_ARR);
+}
+
+void operator delete(void* p) noexcept { Release(p, MM_DELETE); }
+void operator delete[](void* p) noexcept { Release(p, MM_DELETE_ARR); }
+void operator delete(void* p, std::size_t) noexcept { Release(p, MM_DELETE); }
+void operator delete[](void* p, std::size_t) noexcept { Release(p, MM_DELETE_ARR); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { Release(p, MM_DELETE); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { Release(p, MM_DELETE_ARR); }
+void operator delete(void* p, std::align_val_t) noexcept { ReleaseAligned(p, MM_DELETE); }
+void operator delete[](void* p, std::align_val_t) noexcept { ReleaseAligned(p, MM_DELETE_ARR); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { ReleaseAligned(p, MM_DELETE); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
+  ReleaseAligned(p, MM_DELETE_ARR);
+}
+void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept {
+  ReleaseAligned(p, MM_DELETE);
+}
+void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept {
+  ReleaseAligned(p, MM_DELETE_ARR);
+}
