@@ -1,13 +1,25 @@
-# Checks that the report REPORT shows no leak: no "!" mark in either table (the basic count may be
-# negative where null pointers were released) and no detail table.
-file(READ "${REPORT}" text)
-string(REPLACE "\r\n" "\n" text "${text}")
-set(tail "|              Number of leaks | 0         |\n+------------------------------+-----------+\n")
-string(FIND "${text}" "!" mark)
-string(FIND "${text}" "${tail}" tracking)
-string(LENGTH "${text}" len)
-string(LENGTH "${tail}" tail_len)
-math(EXPR tail_pos "${len} - ${tail_len}")
-if(NOT mark EQUAL -1 OR NOT tracking EQUAL tail_pos)
-  message(FATAL_ERROR "${REPORT} shows leaks:\n${text}")
+# Checks the exit report REPORT of the unit test program: no block of the tests is left, and no
+# more than ALLOWED blocks with the default site (those that GoogleTest keeps until the process
+# ends on Windows). The basic count may be negative where null pointers were released.
+file(STRINGS "${REPORT}" lines)
+set(basic "")
+set(tracking "")
+set(rows 0)
+foreach(line IN LISTS lines)
+  string(REPLACE "\r" "" line "${line}")
+  if(line MATCHES "^\\|                Number of leaks \\| (-?[0-9]+) ")
+    set(basic ${CMAKE_MATCH_1})
+  elseif(line MATCHES "^\\|              Number of leaks \\| (-?[0-9]+) ")
+    set(tracking ${CMAKE_MATCH_1})
+  elseif(line MATCHES "^\\| .* \\| 0x[0-9a-f]+ \\|")
+    math(EXPR rows "${rows} + 1")
+    if(NOT line MATCHES "^\\|                               \\? \\| -1     \\| \\?                               \\|")
+      message(FATAL_ERROR "a block of the tests is left:\n${line}")
+    endif()
+  endif()
+endforeach()
+if(basic STREQUAL "" OR tracking STREQUAL "" OR NOT rows EQUAL tracking OR basic GREATER ALLOWED
+   OR tracking GREATER ALLOWED)
+  file(READ "${REPORT}" text)
+  message(FATAL_ERROR "${REPORT} shows more leaks than the ${ALLOWED} allowed:\n${text}")
 endif()

@@ -72,6 +72,19 @@ void TrapRecorder_t::Clear() { g_nTraps = 0; }
 
 }  // namespace zt::test::memmgr
 
+// ---- test program -------------------------------------------------------------------------------
+
+// GoogleTest tears itself down before the exit report. On Windows it keeps a few blocks until the
+// process ends (the critical sections of its static mutexes and its thread-local registry): the
+// report lists them, and ztmemmgr_test.exit_report checks that nothing else is there. So the trap
+// that follows the report only counts here.
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  const int nResult = RUN_ALL_TESTS();
+  zt::sys::SetMemTrapHook([](int nTrap) { std::fprintf(stderr, "memory manager trap %d at exit\n", nTrap); });
+  return nResult;
+}
+
 // ---- tests --------------------------------------------------------------------------------------
 
 namespace zt::sys {
@@ -407,14 +420,16 @@ TEST_F(MemMgrInternals, UnwritableReportWritesNothingAndDoesNotTrap) {
 }
 
 // The report is closed before the trap: at the trap the file is complete.
-long g_nSizeAtTrap = -1;
-void MeasureAtTrap(int) {
-  std::FILE* pFile = std::fopen("zt_mmgr_atexit.log", "r");
-  if (!pFile) return;
+long FileSize(const char* pszName) {
+  std::FILE* pFile = std::fopen(pszName, "rb");
+  if (!pFile) return -1;
   std::fseek(pFile, 0, SEEK_END);
-  g_nSizeAtTrap = std::ftell(pFile);
+  const long nSize = std::ftell(pFile);
   std::fclose(pFile);
+  return nSize;
 }
+long g_nSizeAtTrap = -1;
+void MeasureAtTrap(int) { g_nSizeAtTrap = FileSize("zt_mmgr_atexit.log"); }
 
 TEST_F(MemMgrInternals, ExitReportTrapsAfterClosingTheFile) {
   SetModuleName("atexit");
@@ -425,7 +440,8 @@ TEST_F(MemMgrInternals, ExitReportTrapsAfterClosingTheFile) {
   SetMemTrapHook(pOld);
   ::operator delete(pLeak);
   const std::string str = ReadFile("zt_mmgr_atexit.log");
-  EXPECT_EQ(g_nSizeAtTrap, static_cast<long>(str.size()));
+  EXPECT_GT(g_nSizeAtTrap, 0);
+  EXPECT_EQ(g_nSizeAtTrap, FileSize("zt_mmgr_atexit.log"));
   EXPECT_NE(str.find("| module: atexit "), std::string::npos);
   const std::string strBottom =
       "+---------------------------------+--------+---------------------------------+------------+-----------+\n";
