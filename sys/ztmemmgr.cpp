@@ -95,7 +95,9 @@ Stats_t g_Stats;
 // ---- tracking layer -----------------------------------------------------------------------------
 
 // Node memory straight from malloc, so the table never passes through the replaced operators
-// (never counted, never recorded, no recursion).
+// (never counted, never recorded, no recursion). Single nodes are kept on a free list and malloc'd
+// in chunks: a node per malloc call would cost as much as the block it records, and nodes side by
+// side keep the table's walks in fewer cache lines. Chunks go back to free when the last node has.
 template <class T>
 struct Alloc_T {
   using value_type = T;
@@ -105,12 +107,24 @@ struct Alloc_T {
   Alloc_T(const Alloc_T<U>&) noexcept {}
 
   T* allocate(std::size_t uCount) {
-    void* p = std::malloc(uCount * sizeof(T));
-    if (!p) throw std::bad_alloc();  // as any standard container would
-    return static_cast<T*>(p);
+    if (uCount != 1) return static_cast<T*>(Malloc(uCount * sizeof(T)));
+    if (!s_pFree) AddChunk();
+    FreeNode_t* pNode = s_pFree;
+    s_pFree = pNode->pNext;
+    ++s_uUsed;
+    return reinterpret_cast<T*>(pNode);
   }
-  void deallocate(T* p, std::size_t) noexcept { std::free(p); }
-  template <class U>
+  void deallocate(T* p, std::size_t uCount) noexcept {
+    if (uCount != 1) {
+      std::free(p);
+      return;
+    }
+    FreeNode_t* pNode = reinterpret_cast<FreeNode_t*>(p);
+    pNode->pNext = s_pFree;
+    s_pFree = pNode;
+    if (--s_uUsed == 0) ReleaseChunks();
+  }
+template <class U>
   void construct(U* p, const U& Val) {
     ::new (static_cast<void*>(p)) U(Val);
   }
@@ -120,8 +134,137 @@ struct Alloc_T {
   bool operator==(const Alloc_T<U>&) const noexcept { return true; }
   template <class U>
   bool operator!=(const Alloc_T<U>&) const noexcept { return false; }
+
+ private:
+  union FreeNode_t {
+    FreeNode_t* pNext;
+    alignas(T) unsigned char aBytes[sizeof(T)];
+  };
+  struct Chunk_t {
+    Chunk_t* pNext;
+    FreeNode_t aNodes[255];
+  };
+
+  static void* Malloc(std::size_t uBytes) {
+    void* p = std::malloc(uBytes);
+    if (!p) throw std::bad_alloc();  // as any standard container would
+    return p;
+  }
+  static void AddChunk() {
+    Chunk_t* pChunk = static_cast<Chunk_t*>(Malloc(sizeof(Chunk_t)));
+    pChunk->pNext = s_pChunks;
+    s_pChunks = pChunk;
+    for (FreeNode_t& Node : pChunk->aNodes) {
+      Node.pNext = s_pFree;
+      s_pFree = &Node;
+    }
+  }
+  static void ReleaseChunks() {
+    while (s_pChunks) {
+      Chunk_t* pNext = s_pChunks->pNext;
+      std::free(s_pChunks);
+      s_pChunks = pNext;
+    }
+    s_pFree = nullptr;
+  }
+
+  // Constant-initialised: usable from the first allocation of the process.
+  static inline FreeNode_t* s_pFree = nullptr;
+  static inline Chunk_t* s_pChunks = nullptr;
+  static inline std::size_t s_uUsed = 0;
 };
 
+// An open-addressing hash table from block address to a value (the map position of its record),
+// so that a release finds its record without walking the tree. Linear probing, at most half full,
+// backward-shift deletion (no tombstones); slot memory straight from malloc.
+template <class Val_T>
+class AddrIndex_T {
+ public:
+  // Empty is the value that marks an unused slot.
+  explicit AddrIndex_T(Val_T Empty) : m_Empty(Empty) {}
+  ~AddrIndex_T() { std::free(m_pSlots); }
+  AddrIndex_T(const AddrIndex_T&) = delete;
+  AddrIndex_T& operator=(const AddrIndex_T&) = delete;
+
+  // The value of p, or the empty value.
+  Val_T Find(const void* p) const {
+    if (!m_pSlots) return m_Empty;
+    for (std::size_t u = Home(p);; u = (u + 1) & m_uMask) {
+      const Slot_t& Slot = m_pSlots[u];
+      if (Slot.Val == m_Empty) return m_Empty;
+      if (Slot.pKey == p) return Slot.Val;
+    }
+  }
+  // p must not be in the table yet.
+  void Insert(const void* p, Val_T Val) {
+    if (2 * (m_uCount + 1) > m_uMask + 1) Grow();
+    std::size_t u = Home(p);
+    while (m_pSlots[u].Val != m_Empty) u = (u + 1) & m_uMask;
+    m_pSlots[u] = Slot_t{p, Val};
+    ++m_uCount;
+  }
+  void Erase(const void* p) {
+    if (!m_pSlots) return;
+    std::size_t u = Home(p);
+    for (;; u = (u + 1) & m_uMask) {
+      if (m_pSlots[u].Val == m_Empty) return;
+      if (m_pSlots[u].pKey == p) break;
+    }
+    // Moves back every later slot of the run whose home is not between the hole and itself.
+    for (std::size_t uNext = (u + 1) & m_uMask;; uNext = (uNext + 1) & m_uMask) {
+      const Slot_t& Next = m_pSlots[uNext];
+      if (Next.Val == m_Empty) break;
+      const std::size_t uHome = Home(Next.pKey);
+      if (((uNext - uHome) & m_uMask) >= ((uNext - u) & m_uMask)) {
+        m_pSlots[u] = Next;
+        u = uNext;
+      }
+    }
+    m_pSlots[u].Val = m_Empty;
+    --m_uCount;
+  }
+
+ private:
+  struct Slot_t {
+    const void* pKey;
+    Val_T Val;
+  };
+
+  std::size_t Home(const void* p) const {
+    // Fibonacci hashing of the address without its alignment bits.
+    const std::uint64_t u = (static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(p)) >> 4) *
+                            0x9E3779B97F4A7C15ull;
+    return static_cast<std::size_t>(u >> 32) & m_uMask;
+  }
+  void Grow() {
+    const std::size_t uOldSlots = m_pSlots ? m_uMask + 1 : 0;
+    const std::size_t uSlots = uOldSlots ? 2 * uOldSlots : 1024;
+    Slot_t* pOld = m_pSlots;
+    m_pSlots = static_cast<Slot_t*>(std::malloc(uSlots * sizeof(Slot_t)));
+    if (!m_pSlots) {
+      m_pSlots = pOld;
+      throw std::bad_alloc();  // as the map's own allocator would
+    }
+    for (std::size_t u = 0; u < uSlots; ++u) m_pSlots[u].Val = m_Empty;
+    m_uMask = uSlots - 1;
+    m_uCount = 0;
+    for (std::size_t u = 0; u < uOldSlots; ++u)
+      if (pOld[u].Val != m_Empty) Insert(pOld[u].pKey, pOld[u].Val);
+    std::free(pOld);
+  }
+
+  Val_T m_Empty;
+  Slot_t* m_pSlots = nullptr;
+  std::size_t m_uMask = 0;
+  std::size_t m_uCount = 0;
+};
+
+// The block table. A released block's record is not erased at once but marked released and
+// kept in place: the system allocator hands out recently released addresses first, so the next
+// block usually lands on such an address and takes the record over without touching the tree.
+// Released records are swept out when they outnumber the recorded ones, which bounds their memory
+// and keeps the cost per operation constant on average. An index finds a record by address without
+// walking the tree; the tree gives the report its order.
 class Tracker_t {
  public:
   struct KeyT_t {
@@ -132,7 +275,7 @@ class Tracker_t {
   };
   struct ValT_t {
     int m_nSize;
-    int m_nKind;
+    int m_nKind;  // kReleased for a released record
     Site_t m_Site;
   };
 
@@ -145,13 +288,14 @@ class Tracker_t {
   // is null. False for an address that is not recorded: it was never allocated here or was
   // already released, so it must not reach free.
   bool Remove(void* p, int nKind);
-  unsigned GetNum() const { return static_cast<unsigned>(m_Map.size()); }
+  unsigned GetNum() const { return m_uRecorded; }
   int GetSize() const { return m_nSize; }
   int GetMaxSize() const { return m_nMaxSize; }
   // The record of p, or null.
   const ValT_t* Find(void* p) const {
-    const auto it = m_Map.find(KeyT_t{p});
-    return it == m_Map.end() ? nullptr : &it->second;
+    Tracker_t& Self = const_cast<Tracker_t&>(*this);  // the index holds mutable positions
+    const auto it = Self.FindRecorded(p);
+    return it == Self.m_Map.end() ? nullptr : &it->second;
   }
   void Report(std::FILE* pFile) const;
 
@@ -159,32 +303,66 @@ class Tracker_t {
   friend struct TrackerTestAccess_t;  // defined by the unit tests only
 
   using Map_t = std::map<KeyT_t, ValT_t, std::less<KeyT_t>, Alloc_T<std::pair<const KeyT_t, ValT_t>>>;
+  static constexpr int kReleased = -1;
+  static constexpr unsigned kKeptReleased = 1024;  // released records kept at least, before a sweep
+
+  Map_t::iterator FindRecorded(void* p) {
+    const auto it = m_Index.Find(p);
+    return it != m_Map.end() && it->second.m_nKind != kReleased ? it : m_Map.end();
+  }
+  void Release(Map_t::iterator it);
+  void Sweep();
 
   Map_t m_Map;
+  AddrIndex_T<Map_t::iterator> m_Index{m_Map.end()};  // the map's end() marks an empty slot
+  unsigned m_uRecorded = 0;
+  unsigned m_uReleased = 0;
   int m_nSize = 0;
   int m_nMaxSize = 0;
-  // Where the next insertion probably goes: behind the last block added or released. The system
-  // allocator hands out recently released addresses and neighbouring ones first, so this makes
-  // most insertions constant-time; a wrong hint costs two comparisons.
-  Map_t::iterator m_itHint = m_Map.end();
 };
 
 void Tracker_t::Add(void* p, int nSize, int nKind, Site_t Site) {
   if (!p) ZT_MEMMGR_TRAP(MM_TRAP_NULL_BLOCK);
-  const Map_t::value_type Rec{KeyT_t{p}, ValT_t{nSize, nKind, Site}};
-  const std::size_t uBefore = m_Map.size();
-  const auto it = m_Map.insert(m_itHint, Rec);
-  m_itHint = std::next(it);
-  // An address that is still recorded keeps its old record, and the dropped one's bytes are not
-  // counted: m_nSize stays the sum of the recorded blocks.
-  if (m_Map.size() != uBefore) m_nSize += nSize;
+  const ValT_t Val{nSize, nKind, Site};
+  const auto it = m_Index.Find(p);
+  if (it != m_Map.end()) {
+    // An address that is still recorded keeps its old record, and the dropped one's bytes are not
+    // counted: m_nSize stays the sum of the recorded blocks.
+    if (it->second.m_nKind != kReleased) return (void)(g_Site = g_DefaultSite);
+    it->second = Val;
+    --m_uReleased;
+  } else {
+    // A fresh address: mostly from the top of the heap, behind all others.
+    m_Index.Insert(p, m_Map.insert(m_Map.end(), Map_t::value_type{KeyT_t{p}, Val}));
+  }
+  ++m_uRecorded;
+  m_nSize += nSize;
   if (m_nSize > m_nMaxSize) m_nMaxSize = m_nSize;
   g_Site = g_DefaultSite;
 }
 
+void Tracker_t::Release(Map_t::iterator it) {
+  m_nSize -= it->second.m_nSize;
+  it->second.m_nKind = kReleased;
+  --m_uRecorded;
+  if (++m_uReleased > m_uRecorded && m_uReleased > kKeptReleased) Sweep();
+}
+
+void Tracker_t::Sweep() {
+  for (auto it = m_Map.begin(); it != m_Map.end();) {
+    if (it->second.m_nKind == kReleased) {
+      m_Index.Erase(it->first.m_p);
+      it = m_Map.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  m_uReleased = 0;
+}
+
 bool Tracker_t::Remove(void* p, int nKind) {
   if (!p) return true;
-  const auto it = m_Map.find(KeyT_t{p});
+  const auto it = FindRecorded(p);
   if (it == m_Map.end()) {
     ZT_MEMMGR_TRAP(MM_TRAP_UNKNOWN_BLOCK);
     return false;
@@ -193,8 +371,7 @@ bool Tracker_t::Remove(void* p, int nKind) {
     ZT_MEMMGR_TRAP(MM_TRAP_KIND_MISMATCH);
     return true;  // the record stays and shows as a leak
   }
-  m_nSize -= it->second.m_nSize;
-  m_itHint = m_Map.erase(it);
+  Release(it);
   return true;
 }
 
@@ -294,7 +471,7 @@ void Stats_t::Report(std::FILE* pFile) const {
 }
 
 void Tracker_t::Report(std::FILE* pFile) const {
-  const bool bRecords = !m_Map.empty();
+  const bool bRecords = m_uRecorded > 0;
   std::fprintf(pFile, "\n");
   std::fprintf(pFile, "+------------------------------------------+\n");
   std::fprintf(pFile, "| ZorT' MEMORY MANAGER (tracking details)  |\n");
@@ -311,6 +488,7 @@ void Tracker_t::Report(std::FILE* pFile) const {
   std::fprintf(pFile, "---------------------------------+------------+-----------+\n");
   for (const auto& Rec : m_Map) {
     const ValT_t& Val = Rec.second;
+    if (Val.m_nKind == kReleased) continue;
     // The whole address: eight digits in 32-bit builds, more where pointers are wider.
     std::fprintf(pFile, "| %31s | %-6d | %-31s | 0x%08" PRIxPTR " | %-9s |\n", Val.m_Site.szFile,
                  Val.m_Site.nLine, Val.m_Site.szFunc, reinterpret_cast<std::uintptr_t>(Rec.first.m_p),

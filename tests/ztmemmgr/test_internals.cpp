@@ -15,14 +15,14 @@
 namespace zt::sys {
 namespace {
 
-// Drops a record without releasing anything, keeping the byte count and the hint right.
+// Drops a record without releasing anything, keeping the byte count, index and hints right.
 struct TrackerTestAccess_t {
   static void Forget(Tracker_t& Tracker, void* p) {
-    const auto it = Tracker.m_Map.find(Tracker_t::KeyT_t{p});
-    if (it == Tracker.m_Map.end()) return;
-    Tracker.m_nSize -= it->second.m_nSize;
-    Tracker.m_itHint = Tracker.m_Map.erase(it);
+    const auto it = Tracker.FindRecorded(p);
+    if (it != Tracker.m_Map.end()) Tracker.Release(it);
   }
+  // Records, released ones included.
+  static std::size_t Nodes(const Tracker_t& Tracker) { return Tracker.m_Map.size(); }
 };
 
 }  // namespace
@@ -275,6 +275,40 @@ TEST_F(MemMgrInternals, RecordedAddressKeepsItsOldRecord) {
   EXPECT_EQ(Tracker.GetSize(), 4);  // only recorded blocks count
   EXPECT_TRUE(Tracker.Remove(Addr(0x100), MM_DELETE_ARR));
   EXPECT_EQ(Tracker.GetSize(), 0);
+}
+
+// A released record stays in place until a new block takes its address over or a sweep removes
+// it; in between it is not recorded for anything that asks.
+TEST_F(MemMgrInternals, ReleasedRecordsAreTakenOverOrSweptOut) {
+  Tracker_t Tracker;
+  Tracker.Add(Addr(0x100), 4, MM_NEW, MakeSite("First", "a.cpp", 1));
+  Tracker.Add(Addr(0x200), 8, MM_NEW, g_DefaultSite);
+  EXPECT_TRUE(Tracker.Remove(Addr(0x100), MM_DELETE));
+  EXPECT_EQ(Tracker.Find(Addr(0x100)), nullptr);
+  EXPECT_EQ(Tracker.GetNum(), 1u);
+  EXPECT_FALSE(Tracker.Remove(Addr(0x100), MM_DELETE));  // released twice
+  EXPECT_EQ(m_Traps.Traps(), std::vector<int>{MM_TRAP_UNKNOWN_BLOCK});
+  EXPECT_EQ(Capture([&](std::FILE* p) { Tracker.Report(p); }).find("0x00000100"), std::string::npos);
+
+  Tracker.Add(Addr(0x100), 16, MM_NEW_ARR, MakeSite("Second", "b.cpp", 2));  // the same address
+  const Tracker_t::ValT_t* pVal = Tracker.Find(Addr(0x100));
+  ASSERT_NE(pVal, nullptr);
+  EXPECT_STREQ(pVal->m_Site.szFunc, "Second");
+  EXPECT_EQ(pVal->m_nSize, 16);
+  EXPECT_EQ(pVal->m_nKind, MM_NEW_ARR);
+  EXPECT_EQ(Tracker.GetNum(), 2u);
+  EXPECT_EQ(Tracker.GetSize(), 24);
+
+  // Many addresses released for good: their records go once they outnumber the live ones.
+  for (std::uintptr_t u = 1; u <= 5000; ++u) Tracker.Add(Addr(0x10000 * u), 1, MM_NEW, g_DefaultSite);
+  for (std::uintptr_t u = 1; u <= 5000; ++u) EXPECT_TRUE(Tracker.Remove(Addr(0x10000 * u), MM_DELETE));
+  EXPECT_EQ(Tracker.GetNum(), 2u);
+  EXPECT_LT(TrackerTestAccess_t::Nodes(Tracker), 2u + 1100u);
+  EXPECT_EQ(Tracker.GetSize(), 24);
+  EXPECT_EQ(Tracker.GetMaxSize(), 5024);
+  EXPECT_NE(Tracker.Find(Addr(0x200)), nullptr);
+  EXPECT_NE(Tracker.Find(Addr(0x100)), nullptr);
+  EXPECT_EQ(m_Traps.Traps().size(), 1u);
 }
 
 TEST_F(MemMgrInternals, FormatSizeUsesDecimalUnits) {
