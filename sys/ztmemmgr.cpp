@@ -231,10 +231,10 @@ class AddrIndex_T {
   };
 
   std::size_t Home(const void* p) const {
-    // Fibonacci hashing of the address without its alignment bits.
-    const std::uint64_t u = (static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(p)) >> 4) *
+    // Fibonacci hashing: the top bits of the address times 2^64 / golden ratio.
+    const std::uint64_t u = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(p)) *
                             0x9E3779B97F4A7C15ull;
-    return static_cast<std::size_t>(u >> 32) & m_uMask;
+    return static_cast<std::size_t>(u >> m_nShift);
   }
   void Grow() {
     const std::size_t uOldSlots = m_pSlots ? m_uMask + 1 : 0;
@@ -247,6 +247,8 @@ class AddrIndex_T {
     }
     for (std::size_t u = 0; u < uSlots; ++u) m_pSlots[u].Val = m_Empty;
     m_uMask = uSlots - 1;
+    m_nShift = 64;
+    for (std::size_t u = uSlots; u > 1; u >>= 1) --m_nShift;
     m_uCount = 0;
     for (std::size_t u = 0; u < uOldSlots; ++u)
       if (pOld[u].Val != m_Empty) Insert(pOld[u].pKey, pOld[u].Val);
@@ -256,6 +258,7 @@ class AddrIndex_T {
   Val_T m_Empty;
   Slot_t* m_pSlots = nullptr;
   std::size_t m_uMask = 0;
+  int m_nShift = 64;
   std::size_t m_uCount = 0;
 };
 

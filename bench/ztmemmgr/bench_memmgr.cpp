@@ -144,18 +144,22 @@ class RatioReporter_t : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Google Benchmark keeps blocks of its own until the process ends: the exit report lists them,
+  // but the program ends normally.
+  zt::sys::SetMemTrapHook([](int) {});
+  zt::sys::SetModuleName("bench");
   if (argc == 2 && std::strcmp(argv[1], "--workload") == 0) {
     std::printf("workload ns/pair %.2f\n", WorkloadNsPerPair(100000, 20000000));
     return 0;
   }
-  zt::sys::SetModuleName("bench");
+  // Measured first, while the tracker's node pool and index are still small.
+  const double dMalloc = HeapBytesPerBlock<Malloc_t>(100000);
+  const double dTracked = HeapBytesPerBlock<Tracked_t>(100000);
+
   benchmark::Initialize(&argc, argv);
   RatioReporter_t Reporter;
   benchmark::RunSpecifiedBenchmarks(&Reporter);
   Reporter.Summary();
-
-  const double dMalloc = HeapBytesPerBlock<Malloc_t>(100000);
-  const double dTracked = HeapBytesPerBlock<Tracked_t>(100000);
   std::printf("heap bytes per block (sizes 8-64 B, 10^5 blocks): malloc %.1f, tracked %.1f, "
               "tracking %.1f\n", dMalloc, dTracked, dTracked - dMalloc);
 
@@ -168,8 +172,5 @@ int main(int argc, char** argv) {
     std::printf("heaptrack not installed: no reference run\n");
   }
   benchmark::Shutdown();
-  // Google Benchmark keeps a few blocks of its own until the process ends: the report lists them,
-  // but the program still ends normally.
-  zt::sys::SetMemTrapHook([](int) {});
   return 0;
 }
