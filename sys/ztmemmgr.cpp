@@ -594,17 +594,25 @@ using zt::sys::MM_NEW_ARR;
 using zt::sys::Release;
 using zt::sys::ReleaseAligned;
 
-void* operator new(std::size_t uSize) { return Allocate(uSize, MM_NEW); }
-void* operator new[](std::size_t uSize) { return Allocate(uSize, MM_NEW_ARR); }
+// The throwing forms never return null: every new-expression relies on that (the compiler builds
+// the object without a check). After the trap for a failed allocation they throw instead.
+template <class T>
+T* NonNull(T* p) {
+  if (!p) throw std::bad_alloc();
+  return p;
+}
+
+void* operator new(std::size_t uSize) { return NonNull(Allocate(uSize, MM_NEW)); }
+void* operator new[](std::size_t uSize) { return NonNull(Allocate(uSize, MM_NEW_ARR)); }
 void* operator new(std::size_t uSize, const std::nothrow_t&) noexcept { return Allocate(uSize, MM_NEW); }
 void* operator new[](std::size_t uSize, const std::nothrow_t&) noexcept {
   return Allocate(uSize, MM_NEW_ARR);
 }
 void* operator new(std::size_t uSize, std::align_val_t Align) {
-  return AllocateAligned(uSize, Align, MM_NEW);
+  return NonNull(AllocateAligned(uSize, Align, MM_NEW));
 }
 void* operator new[](std::size_t uSize, std::align_val_t Align) {
-  return AllocateAligned(uSize, Align, MM_NEW_ARR);
+  return NonNull(AllocateAligned(uSize, Align, MM_NEW_ARR));
 }
 void* operator new(std::size_t uSize, std::align_val_t Align, const std::nothrow_t&) noexcept {
   return AllocateAligned(uSize, Align, MM_NEW);

@@ -16,6 +16,8 @@ mode=$1 emu=${2#none} prog=$3 report=$4 src=$5 expected=$6 bits=$7 trap_rc=$8
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 ulimit -c 0
+# The demonstration program leaks on purpose; where LeakSanitizer is built in it would say so too.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 fail=0
 failed() { echo "FAIL: $*"; fail=1; }
 
@@ -76,8 +78,15 @@ if [ -s addrs ]; then
     prev=$((a))
   done < addrs
 fi
+# The rows' order follows the addresses, which the heap chooses: rows are compared as a set, the
+# rest line by line.
 sed "s/| 0x[0-9a-f]* |/| @ADDR@ |/" actual > actual.cmp
-if ! cmp -s expected actual.cmp; then
+row='^| .* | @ADDR@ | .* |$'
+for f in expected actual.cmp; do
+  sed "s/$row/@ROW@/" "$f" > "$f.frame"
+  grep -x "$row" "$f" | sort > "$f.rows"
+done
+if ! cmp -s expected.frame actual.cmp.frame || ! cmp -s expected.rows actual.cmp.rows; then
   failed "the report differs from the expected one"
   diff expected actual.cmp
 fi

@@ -483,21 +483,26 @@ TEST_F(MemMgrInternals, ExitReportTrapsAfterClosingTheFile) {
   std::remove("zt_mmgr_atexit.log");
 }
 
-// The system allocator failing: counted, trapped, recorded as a null block, null returned.
-TEST_F(MemMgrInternals, FailedMallocTrapsRecordsNullAndReturnsNull) {
+// The system allocator failing: counted, trapped, recorded as a null block; the nothrow forms
+// return null, the others throw std::bad_alloc (a new-expression never checks for null).
+TEST_F(MemMgrInternals, FailedMallocTrapsAndRecordsNull) {
   using namespace test::memmgr;
   const int nAllocs = Allocs();
   const unsigned nRecords = NumRecords();
   void* (*const pfnOld)(std::size_t) = g_pfnMalloc;
   g_pfnMalloc = [](std::size_t) -> void* { return nullptr; };
-  // Called through a pointer: a direct call to operator new may be assumed never to return null.
-  void* (*volatile pfnNew)(std::size_t) = &::operator new;
-  void* (*volatile pfnNewArr)(std::size_t, const std::nothrow_t&) noexcept = &::operator new[];
   SetAllocSite("Failing", "failing.cpp", 5);
-  void* p = pfnNew(24);
-  void* pArr = pfnNewArr(8, std::nothrow);
+  // Through a pointer, so that the compiler cannot drop the call with its unused result.
+  void* (*volatile pfnNew)(std::size_t) = &::operator new;
+  bool bThrown = false;
+  try {
+    (void)pfnNew(24);
+  } catch (const std::bad_alloc&) {
+    bThrown = true;
+  }
+  void* pArr = ::operator new[](8, std::nothrow);
+  void* pAligned = ::operator new(8, std::align_val_t{64}, std::nothrow);
   g_pfnMalloc = pfnOld;
-
   const int nAllocsAfter = Allocs();
   const unsigned nRecordsAfter = NumRecords();
   Record_t Rec;
@@ -506,11 +511,14 @@ TEST_F(MemMgrInternals, FailedMallocTrapsRecordsNullAndReturnsNull) {
   ForgetRecord(nullptr);
   RawFree(nullptr);
   RawFree(nullptr);
+  RawFree(nullptr);
 
-  EXPECT_EQ(p, nullptr);
+  EXPECT_TRUE(bThrown);
   EXPECT_EQ(pArr, nullptr);
-  EXPECT_EQ(m_Traps.Traps(), (std::vector<int>{MM_TRAP_NULL_BLOCK, MM_TRAP_NULL_BLOCK}));
-  EXPECT_EQ(nAllocsAfter, nAllocs + 2);
+  EXPECT_EQ(pAligned, nullptr);
+  EXPECT_EQ(m_Traps.Traps(),
+            (std::vector<int>{MM_TRAP_NULL_BLOCK, MM_TRAP_NULL_BLOCK, MM_TRAP_NULL_BLOCK}));
+  EXPECT_EQ(nAllocsAfter, nAllocs + 3);
   EXPECT_EQ(nRecordsAfter, nRecords + 1);
   ASSERT_TRUE(bRecorded);
   EXPECT_EQ(Rec.nSize, 24);
