@@ -72,14 +72,19 @@ void LiveCounts(benchmark::internal::Benchmark* pBench) {
 BENCHMARK_TEMPLATE(BM_ReplacePair, Malloc_t)->Apply(LiveCounts);
 BENCHMARK_TEMPLATE(BM_ReplacePair, Tracked_t)->Apply(LiveCounts);
 
-// Bytes that the heap holds for uCount blocks of the pattern's sizes, beyond what it held before.
+// Bytes that glibc hands out (heap and mapped) for uCount blocks of the pattern's sizes, beyond
+// what it handed out before.
+std::size_t HeapInUse() {
+  const struct mallinfo2 Info = mallinfo2();
+  return Info.uordblks + Info.hblkhd;
+}
 template <class Heap_t>
 double HeapBytesPerBlock(std::size_t uCount) {
   const Pattern_t Pattern(uCount);
   std::vector<void*> vpBlocks(uCount);
-  const std::size_t uBefore = mallinfo2().uordblks;
+  const std::size_t uBefore = HeapInUse();
   for (std::size_t u = 0; u < uCount; ++u) vpBlocks[u] = Heap_t::Alloc(Pattern.vuSize[u % kTable]);
-  const std::size_t uAfter = mallinfo2().uordblks;
+  const std::size_t uAfter = HeapInUse();
   for (void* p : vpBlocks) Heap_t::Free(p);
   return static_cast<double>(uAfter - uBefore) / static_cast<double>(uCount);
 }
