@@ -4,7 +4,8 @@
 //
 //   dialog <caption> <answer> <timeout-ms>
 //       waits for a top-level window with that caption (a message box), prints its text as
-//       "text: <line>" lines, then answers it with "yes" or "no" (its buttons IDYES / IDNO).
+//       "text: <line>" lines, then answers it with "yes", "no" or "ok" (its buttons IDYES, IDNO,
+//       IDOK).
 //   gone <caption> <timeout-ms>
 //       waits until no top-level window has that caption.
 //   title <class> <timeout-ms>
@@ -84,7 +85,9 @@ bool Dialog(const char* pszCaption, const char* pszAnswer, int nTimeoutMs) {
     if (::GetDlgCtrlID(hChild) == 0xFFFF && ClassOf(hChild) == "Static")
       PrintLines("text: ", WindowText(hChild));
   }
-  const int nId = std::strcmp(pszAnswer, "yes") == 0 ? IDYES : IDNO;
+  const int nId = std::strcmp(pszAnswer, "yes") == 0  ? IDYES
+                  : std::strcmp(pszAnswer, "ok") == 0 ? IDOK
+                                                      : IDNO;
   ::PostMessageA(hWnd, WM_COMMAND, MAKEWPARAM(nId, BN_CLICKED),
                  reinterpret_cast<LPARAM>(::GetDlgItem(hWnd, nId)));
   std::printf("answered: %s\n", pszAnswer);
