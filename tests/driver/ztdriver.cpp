@@ -6,6 +6,9 @@
 //       waits for a top-level window with that caption (a message box), prints its text as
 //       "text: <line>" lines, then answers it with "yes", "no" or "ok" (its buttons IDYES, IDNO,
 //       IDOK).
+//   buttons <caption> <timeout-ms>
+//       waits for a top-level window with that caption and prints the text of each of its
+//       visible buttons as "button: <text>" (the window stays as it is).
 //   gone <caption> <timeout-ms>
 //       waits until no top-level window has that caption.
 //   title <class> <timeout-ms>
@@ -96,6 +99,20 @@ bool Dialog(const char* pszCaption, const char* pszAnswer, int nTimeoutMs) {
   return true;
 }
 
+bool Buttons(const char* pszCaption, int nTimeoutMs) {
+  HWND hWnd = WaitWindow(nullptr, pszCaption, nTimeoutMs);
+  if (!hWnd) {
+    std::printf("error: no window \"%s\"\n", pszCaption);
+    return false;
+  }
+  ::Sleep(100);  // let the box finish laying out its controls
+  for (HWND hChild : ChildrenOf(hWnd)) {
+    if (ClassOf(hChild) == "Button" && ::IsWindowVisible(hChild))
+      std::printf("button: %s\n", WindowText(hChild).c_str());
+  }
+  return true;
+}
+
 bool Gone(const char* pszCaption, int nTimeoutMs) {
   for (int nWaited = 0; nWaited < nTimeoutMs; nWaited += 50) {
     if (!::FindWindowA(nullptr, pszCaption)) return true;
@@ -122,6 +139,9 @@ int main(int argc, char** argv) {
     if (strCmd == "dialog") {
       bOk = Dialog(Arg(1), Arg(2), std::atoi(Arg(3)));
       i += 4;
+    } else if (strCmd == "buttons") {
+      bOk = Buttons(Arg(1), std::atoi(Arg(2)));
+      i += 3;
     } else if (strCmd == "gone") {
       bOk = Gone(Arg(1), std::atoi(Arg(2)));
       i += 3;
