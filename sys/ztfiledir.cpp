@@ -95,15 +95,17 @@ class DirListImpl_t {
   std::vector<std::string> m_vEntries;
 
  private:
-  // What one search collects: the entries of one kind, named relative to the listed directory.
+  // What one search collects, named relative to the listed directory.
   struct Search_t {
     DirListImpl_t* pList;
-    const std::string* pPrefix;  // the searched directory's entry ("" for the directory itself)
-    bool bDirs;                  // collect directories (else files)
-    std::vector<bool>* pWalk;    // per directory entry: may be searched
+    const std::string* pPrefix;       // the searched directory's entry ("" for the top)
+    std::vector<bool>* pWalk;         // directories go to the entries, and here whether each
+                                      // may be searched; null: directories are not collected
+    std::vector<std::string>* pFiles;  // null: files are not collected
   };
   static void OnEntry(void* pCtx, const platform::DirEntry_t& Entry);
-  void Search(const std::string& strPrefix, bool bDirs, std::vector<bool>* pWalk);
+  void Search(const std::string& strPrefix, std::vector<bool>* pWalk,
+              std::vector<std::string>* pFiles);
 
   std::string m_strBase;  // the directory with a separator behind it
 };
@@ -111,46 +113,52 @@ class DirListImpl_t {
 DirListImpl_t::DirListImpl_t(const char* pszFullDir, bool bSubDirs, bool bDirs, bool bFiles) {
   ZT_CHECK_RET(pszFullDir);
   m_strDir = pszFullDir;
-  if (m_strDir.empty()) return;  // an invalid list lists nothing
+  // An invalid list lists nothing; nor does one that asks for neither kind.
+  if (m_strDir.empty() || !(bFiles || (bSubDirs && bDirs))) return;
   m_strBase = m_strDir;
   if (!EndsWithSpr(m_strBase)) m_strBase += Spr();
 
+  // Each directory is searched once, for its subdirectories and its files together. The files
+  // are held per directory, in the order the directories are walked, and come after all the
+  // directories: the top's first, then those of each directory in the order of the directories.
+  std::vector<std::vector<std::string>> vFiles;
+  auto NextFiles = [&]() -> std::vector<std::string>* {
+    if (!bFiles) return nullptr;
+    vFiles.emplace_back();
+    return &vFiles.back();
+  };
   std::vector<bool> vWalk;  // parallel to the directory entries
   if (bSubDirs) {
-    Search("", true, &vWalk);
+    Search("", &vWalk, NextFiles());
     // The count grows while the walk goes on: directories found on the way are walked too.
     for (size_t i = 0; i < m_vEntries.size(); ++i) {
       if (!vWalk[i]) continue;
       const std::string strPrefix = m_vEntries[i];  // a copy: the search appends to the list
-      Search(strPrefix, true, &vWalk);
+      Search(strPrefix, &vWalk, NextFiles());
     }
+  } else {
+    Search("", nullptr, NextFiles());
   }
-  const size_t nDirs = m_vEntries.size();
-  if (bFiles) {
-    Search("", false, nullptr);
-    for (size_t j = 0; j < nDirs; ++j) {
-      if (!vWalk[j]) continue;
-      const std::string strPrefix = m_vEntries[j];
-      Search(strPrefix, false, nullptr);
-    }
-  }
-  if (!bDirs) m_vEntries.erase(m_vEntries.begin(), m_vEntries.begin() + nDirs);
+  if (!bDirs) m_vEntries.clear();
+  for (std::vector<std::string>& vDirFiles : vFiles)
+    for (std::string& strFile : vDirFiles) m_vEntries.push_back(std::move(strFile));
 }
 
-void DirListImpl_t::Search(const std::string& strPrefix, bool bDirs, std::vector<bool>* pWalk) {
-  Search_t Ctx{this, &strPrefix, bDirs, pWalk};
+void DirListImpl_t::Search(const std::string& strPrefix, std::vector<bool>* pWalk,
+                           std::vector<std::string>* pFiles) {
+  Search_t Ctx{this, &strPrefix, pWalk, pFiles};
   platform::SearchDir((m_strBase + strPrefix).c_str(), &DirListImpl_t::OnEntry, &Ctx);
 }
 
 void DirListImpl_t::OnEntry(void* pCtx, const platform::DirEntry_t& Entry) {
   const Search_t& Ctx = *static_cast<const Search_t*>(pCtx);
-  if (Entry.bDir != Ctx.bDirs || IsDotName(Entry.pszName)) return;
-  std::string strEntry = *Ctx.pPrefix + Entry.pszName;
-  if (Entry.bDir) {
-    strEntry += Spr();
+  if (IsDotName(Entry.pszName)) return;
+  if (Entry.bDir && Ctx.pWalk) {
+    Ctx.pList->m_vEntries.push_back(*Ctx.pPrefix + Entry.pszName + Spr());
     Ctx.pWalk->push_back(!Entry.bLink);
+  } else if (!Entry.bDir && Ctx.pFiles) {
+    Ctx.pFiles->push_back(*Ctx.pPrefix + Entry.pszName);
   }
-  Ctx.pList->m_vEntries.push_back(std::move(strEntry));
 }
 
 DirList_t::DirList_t(const char* pszFullDir, bool bSubDirs, bool bDirs, bool bFiles)
