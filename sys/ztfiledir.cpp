@@ -98,9 +98,9 @@ class DirListImpl_t {
   // What one search collects, named relative to the listed directory.
   struct Search_t {
     DirListImpl_t* pList;
-    const std::string* pPrefix;       // the searched directory's entry ("" for the top)
-    std::vector<bool>* pWalk;         // directories go to the entries, and here whether each
-                                      // may be searched; null: directories are not collected
+    const std::string* pPrefix;        // the searched directory's entry ("" for the top)
+    std::vector<bool>* pWalk;          // directories go to the entries, and here whether each
+                                       // may be searched; null: directories are not collected
     std::vector<std::string>* pFiles;  // null: files are not collected
   };
   static void OnEntry(void* pCtx, const platform::DirEntry_t& Entry);

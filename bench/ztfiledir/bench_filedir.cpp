@@ -2,14 +2,13 @@
 // std::filesystem::recursive_directory_iterator and std::filesystem::path::lexically_normal.
 // A summary line gives each ratio (ours / peer; below 1 means ours is faster).
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "sys/ztfiledir.h"
 
@@ -19,7 +18,8 @@ namespace {
 
 // 1 + 8 + 64 directories (three levels of 8), 16 files in each: 1168 files.
 std::string MakeTree() {
-  const fs::path Top = fs::temp_directory_path() / ("zt_filedir_bench_" + std::to_string(::getpid()));
+  const fs::path Top =
+      fs::temp_directory_path() / ("zt_filedir_bench_" + std::to_string(::getpid()));
   fs::remove_all(Top);
   std::vector<fs::path> vDirs{Top};
   for (size_t nLevel = 0, nBegin = 0; nLevel < 2; ++nLevel) {
@@ -115,10 +115,11 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   Reporter_t Reporter;
   benchmark::RunSpecifiedBenchmarks(&Reporter);
-  std::printf("summary: DirList_t / recursive_directory_iterator = %.2f, "
-              "NicePath / lexically_normal = %.2f\n",
-              Reporter.Ratio("BM_DirList", "BM_RecursiveDirectoryIterator"),
-              Reporter.Ratio("BM_NicePath", "BM_LexicallyNormal"));
+  std::printf(
+      "summary: DirList_t / recursive_directory_iterator = %.2f, "
+      "NicePath / lexically_normal = %.2f\n",
+      Reporter.Ratio("BM_DirList", "BM_RecursiveDirectoryIterator"),
+      Reporter.Ratio("BM_NicePath", "BM_LexicallyNormal"));
   fs::remove_all(Tree());
   benchmark::Shutdown();
   return 0;

@@ -77,13 +77,20 @@ std::string ClassOf(HWND hWnd) {
   return szClass;
 }
 
-bool Dialog(const char* pszCaption, const char* pszAnswer, int nTimeoutMs) {
+// Waits for a shown box with that caption, laid out; reports when there is none.
+HWND NeedBox(const char* pszCaption, int nTimeoutMs) {
   HWND hWnd = WaitWindow(nullptr, pszCaption, nTimeoutMs);
   if (!hWnd) {
     std::printf("error: no window \"%s\"\n", pszCaption);
-    return false;
+    return nullptr;
   }
   ::Sleep(100);  // let the box finish laying out its controls
+  return hWnd;
+}
+
+bool Dialog(const char* pszCaption, const char* pszAnswer, int nTimeoutMs) {
+  HWND hWnd = NeedBox(pszCaption, nTimeoutMs);
+  if (!hWnd) return false;
   for (HWND hChild : ChildrenOf(hWnd)) {
     if (::GetDlgCtrlID(hChild) == 0xFFFF && ClassOf(hChild) == "Static")
       PrintLines("text: ", WindowText(hChild));
@@ -100,12 +107,8 @@ bool Dialog(const char* pszCaption, const char* pszAnswer, int nTimeoutMs) {
 }
 
 bool Buttons(const char* pszCaption, int nTimeoutMs) {
-  HWND hWnd = WaitWindow(nullptr, pszCaption, nTimeoutMs);
-  if (!hWnd) {
-    std::printf("error: no window \"%s\"\n", pszCaption);
-    return false;
-  }
-  ::Sleep(100);  // let the box finish laying out its controls
+  HWND hWnd = NeedBox(pszCaption, nTimeoutMs);
+  if (!hWnd) return false;
   for (HWND hChild : ChildrenOf(hWnd)) {
     if (ClassOf(hChild) == "Button" && ::IsWindowVisible(hChild))
       std::printf("button: %s\n", WindowText(hChild).c_str());

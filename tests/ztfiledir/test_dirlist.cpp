@@ -70,7 +70,7 @@ Runs_t RunsOf(const std::vector<std::string>& vEntries) {
 struct Tree_t {
   std::map<std::string, Names_t> Dirs;   // the subdirectories of each directory
   std::map<std::string, Names_t> Files;  // the files of each directory
-  Names_t Links;                          // directories reached through a link
+  Names_t Links;                         // directories reached through a link
 
   void Dir(const std::string& str) { Dirs[Native(ParentOfSlash(str))].insert(Native(str)); }
   void File(const std::string& str) { Files[Native(ParentOfSlash(str))].insert(Native(str)); }
@@ -81,12 +81,14 @@ struct Tree_t {
   }
 
   // The runs a listing must have, given the order in which the walk met the directories.
-  Runs_t Expected(bool bSubDirs, bool bDirs, bool bFiles, const std::vector<std::string>& vDirOrder) const {
+  Runs_t Expected(bool bSubDirs, bool bDirs, bool bFiles,
+                  const std::vector<std::string>& vDirOrder) const {
     Runs_t Runs;
     auto Add = [&](bool bDirRun, const std::map<std::string, Names_t>& Map) {
       auto Of = [&](const std::string& strParent) {
         auto It = Map.find(strParent);
-        if (It != Map.end() && !It->second.empty()) Runs.push_back(Run_t{bDirRun, strParent, It->second});
+        if (It != Map.end() && !It->second.empty())
+          Runs.push_back(Run_t{bDirRun, strParent, It->second});
       };
       Of("");
       for (const std::string& str : vDirOrder)
@@ -110,7 +112,8 @@ class DirListTree : public ::testing::Test {
     // Files at three depths, an empty directory, a directory with a dot in its name.
     for (const char* psz : {"s/t", "e", "x.y"}) m_Dir.MakeDir(psz);
     for (const char* psz : {"s/", "s/t/", "e/", "x.y/"}) m_Tree.Dir(psz);
-    for (const char* psz : {"a.txt", "b.dat", "noext", "s/c.txt", "s/t/d.txt", "s/t/e.txt", "x.y/f.txt"}) {
+    for (const char* psz :
+         {"a.txt", "b.dat", "noext", "s/c.txt", "s/t/d.txt", "s/t/e.txt", "x.y/f.txt"}) {
       m_Dir.MakeFile(psz);
       m_Tree.File(psz);
     }
@@ -150,8 +153,8 @@ TEST_F(DirListTree, EveryCombinationOfTheFlags) {
     EXPECT_EQ(RunsOf(vEntries), m_Tree.Expected(bSubDirs, bDirs, bFiles, vDirOrder))
         << "bSubDirs " << bSubDirs << " bDirs " << bDirs << " bFiles " << bFiles;
     if (bSubDirs && bDirs) {  // the directories in the walk's order, ahead of every file
-      const std::vector<std::string> vHead(vEntries.begin(),
-                                           vEntries.begin() + std::min(vEntries.size(), vDirOrder.size()));
+      const std::vector<std::string> vHead(
+          vEntries.begin(), vEntries.begin() + std::min(vEntries.size(), vDirOrder.size()));
       EXPECT_EQ(vHead, vDirOrder);
     }
   }
@@ -178,7 +181,8 @@ TEST(DirList, FilesBelowInWalkOrder) {
   Dir.MakeDir("s/t");
   for (const char* psz : {"a.txt", "s/b.txt", "s/t/c.txt"}) Dir.MakeFile(psz);
   const DirList_t List(Dir.Path().c_str(), true, false, true);
-  EXPECT_EQ(Entries(List), (std::vector<std::string>{"a.txt", Native("s/b.txt"), Native("s/t/c.txt")}));
+  EXPECT_EQ(Entries(List),
+            (std::vector<std::string>{"a.txt", Native("s/b.txt"), Native("s/t/c.txt")}));
 }
 
 TEST(DirList, LinkToTheListedDirectoryItself) {
@@ -240,5 +244,6 @@ TEST(DirList, EntryIndexOutOfRangeIsReportedAndNull) {
   EXPECT_EQ(List.GetEntry(-1), nullptr);
   EXPECT_EQ(List.GetEntry(1), nullptr);
   EXPECT_STREQ(List.GetEntry(0), "only.txt");
-  EXPECT_EQ(Rec.Texts(), Texts_t(2, "0 && \"nIndex >= 0 && nIndex < GetNum()\" \"<returns:>\" \"0\""));
+  EXPECT_EQ(Rec.Texts(),
+            Texts_t(2, "0 && \"nIndex >= 0 && nIndex < GetNum()\" \"<returns:>\" \"0\""));
 }

@@ -117,16 +117,13 @@ TEST(IsDirExist, FilesDirectoriesAndMissingPaths) {
     std::string strPath;
     bool bExpected;
   } aCases[] = {
-      {Dir.Path(), true},
-      {Dir / "d", true},
-      {Dir / "d/", true},
-      {Dir / "f.txt", false},
-      {Dir / "f.txt/", false},
-      {Dir / "missing", false},
-      {Dir / "missing/", false},
-      {"", false},
+      {Dir.Path(), true},        {Dir / "d", true},
+      {Dir / "d/", true},        {Dir / "f.txt", false},
+      {Dir / "f.txt/", false},   {Dir / "missing", false},
+      {Dir / "missing/", false}, {"", false},
   };
-  for (const auto& Case : aCases) EXPECT_EQ(IsDirExist(Case.strPath.c_str()), Case.bExpected) << Case.strPath;
+  for (const auto& Case : aCases)
+    EXPECT_EQ(IsDirExist(Case.strPath.c_str()), Case.bExpected) << Case.strPath;
 }
 
 TEST(IsDirExist, NullIsReportedAndFalse) {
@@ -195,7 +192,8 @@ TEST(CreatePath, PathWithoutSeparatorIsReportedAndCreatesNothing) {
     EXPECT_FALSE(CreatePath("a\\b\\"));
 #endif
     EXPECT_FALSE(CreatePath(nullptr));
-    EXPECT_EQ(Rec.Texts(), (Texts_t{"pSpr", "pSpr", "0 && \"pszFullDir\" \"<returns:>\" \"false\""}));
+    EXPECT_EQ(Rec.Texts(),
+              (Texts_t{"pSpr", "pSpr", "0 && \"pszFullDir\" \"<returns:>\" \"false\""}));
   });
   EXPECT_EQ(Dir.Names(), (std::vector<std::string>{}));
 }
@@ -226,7 +224,8 @@ TEST(NicePath, OneSeparatorKindNoRunsTrailingSeparatorWithoutFile) {
   };
   for (const auto& Case : aCases) {
     const std::string strExpected = Native(Case.pszExpected);
-    const size_t nSize = std::strlen(Case.pszDir) + (Case.pszFile ? std::strlen(Case.pszFile) : 0) + 2;
+    const size_t nSize =
+        std::strlen(Case.pszDir) + (Case.pszFile ? std::strlen(Case.pszFile) : 0) + 2;
     // A separate destination of exactly the documented size...
     std::vector<char> vOut(nSize, '#');
     NicePath(vOut.data(), Case.pszDir, Case.pszFile);

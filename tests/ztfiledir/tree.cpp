@@ -107,8 +107,8 @@ std::string Native(std::string str) {
 
 TempDir_t::TempDir_t() {
   static std::atomic<int> g_nCount{0};
-  const fs::path Dir = fs::temp_directory_path() /
-                       ("zt_filedir_" + std::to_string(ProcessId()) + "_" + std::to_string(++g_nCount));
+  const fs::path Dir = fs::temp_directory_path() / ("zt_filedir_" + std::to_string(ProcessId()) +
+                                                    "_" + std::to_string(++g_nCount));
   fs::remove_all(Dir);
   fs::create_directories(Dir);
   m_strPath = Dir.string();
