@@ -25,14 +25,18 @@ const char* const g_pszSummary = "o.LOG %u warning(s), %u error(s) found.";
 
 // The state of one log. Other logs (possibly of another module, with their own copy of this
 // code) are reached only through their virtual operations.
-class LogImpl_t : public Log_t {
+class LogImpl_t final : public Log_t {
  public:
   LogImpl_t(unsigned uFlags, unsigned uMaxHist, const char* pszFile);
   ~LogImpl_t() override;
 
   void Bind(Log_t* pNew) override;
   void RegisterSrc(Log_t* pSrc, bool bAdd) override;
-  void Write(const char* pszText, bool bAssert) override;
+  void Write(const char* pszText, bool bAssert) override {
+    WriteLine(pszText, std::strlen(pszText), bAssert);
+  }
+  // Write for a line whose length is known.
+  void WriteLine(const char* pszText, std::size_t nLen, bool bAssert);
 
   unsigned m_uFlags;
   Log_t* m_pAppLog = nullptr;  // the application log's implementation object; not owned
@@ -44,7 +48,7 @@ class LogImpl_t : public Log_t {
   unsigned m_uErrors = 0;
 
  private:
-  void Keep(const char* pszText);
+  void Keep(const char* pszText, std::size_t nLen);
 };
 
 // Looks for the end of a stamp joined to a warning or error marker ("] !." / "] x.") anywhere.
@@ -119,7 +123,7 @@ void LogImpl_t::RegisterSrc(Log_t* pSrc, bool bAdd) {
     m_Srcs.erase(std::remove(m_Srcs.begin(), m_Srcs.end(), pSrc), m_Srcs.end());
 }
 
-void LogImpl_t::Write(const char* pszText, bool bAssert) {
+void LogImpl_t::WriteLine(const char* pszText, std::size_t nLen, bool bAssert) {
   if (bAssert) ZT_CHECK_FAIL(pszText);
   bool bWarning, bError;
   Classify(pszText, bWarning, bError);
@@ -129,11 +133,11 @@ void LogImpl_t::Write(const char* pszText, bool bAssert) {
     m_pAppLog->Write(pszText, false);
     return;
   }
-  if (m_uFlags & LOG_HISTORY) Keep(pszText);
+  if (m_uFlags & LOG_HISTORY) Keep(pszText, nLen);
   if (m_pFile) {
     // Every finished line reaches the system at once; a failed write (a full disk) leaves the
     // other outputs and the counts as they are.
-    std::fputs(pszText, m_pFile);
+    std::fwrite(pszText, 1, nLen, m_pFile);
     std::fputc('\n', m_pFile);
     std::fflush(m_pFile);
   }
@@ -146,16 +150,41 @@ void LogImpl_t::Write(const char* pszText, bool bAssert) {
   if (bError) ++m_uErrors;
 }
 
-void LogImpl_t::Keep(const char* pszText) {
+void LogImpl_t::Keep(const char* pszText, std::size_t nLen) {
   if (m_History.size() > m_uMaxHist) {
     // The oldest line makes room, and its storage is reused for the newest.
     std::string strLine = std::move(m_History.front());
     m_History.pop_front();
-    strLine.assign(pszText);
+    strLine.assign(pszText, nLen);
     m_History.push_back(std::move(strLine));
   } else {
-    m_History.emplace_back(pszText);
+    m_History.emplace_back(pszText, nLen);
   }
+}
+
+// Formats the message into pszOut (nSpace characters, terminator included), cut to fit; returns
+// its length. A text without conversions and a lone "%s" are copied as they are, which is what the
+// formatter would give, only faster; everything else goes through vsnprintf, which cuts and
+// terminates on both runtimes (MinGW's C99 printf).
+int FormatMessage(char* pszOut, int nSpace, const char* pszFmt, std::va_list Args) {
+  const char* pszPlain = nullptr;
+  if (pszFmt[0] == '%' && pszFmt[1] == 's' && pszFmt[2] == '\0') {
+    std::va_list Peek;
+    va_copy(Peek, Args);
+    pszPlain = va_arg(Peek, const char*);  // null goes to the formatter, as it is printed there
+    va_end(Peek);
+  } else if (!std::strchr(pszFmt, '%')) {
+    pszPlain = pszFmt;
+  }
+  if (pszPlain) {
+    const std::size_t nLen = ::strnlen(pszPlain, static_cast<std::size_t>(nSpace - 1));
+    std::memcpy(pszOut, pszPlain, nLen);
+    pszOut[nLen] = '\0';
+    return static_cast<int>(nLen);
+  }
+  if (std::vsnprintf(pszOut, static_cast<std::size_t>(nSpace), pszFmt, Args) < 0) pszOut[0] = '\0';
+  // The length up to the terminator: a "%c" of 0 ends the line there.
+  return static_cast<int>(std::strlen(pszOut));
 }
 
 }  // namespace
@@ -199,10 +228,8 @@ void Log_t::Printf(const char* pszFmt, ...) {
   const int nStamp = FormatStamp(szBuf, uMs / 1000, uMs % 1000);
   std::va_list Args;
   va_start(Args, pszFmt);
-  // vsnprintf cuts at the space left and terminates on both runtimes (MinGW's C99 printf).
-  if (std::vsnprintf(szBuf + nStamp, kLineBufLen - nStamp, pszFmt, Args) < 0) szBuf[nStamp] = '\0';
+  int nLen = nStamp + FormatMessage(szBuf + nStamp, kLineBufLen - nStamp, pszFmt, Args);
   va_end(Args);
-  int nLen = static_cast<int>(std::strlen(szBuf));
 
   if (nLen >= kEllipsisAt) {
     std::memcpy(szBuf + kEllipsisAt, "...", 4);
@@ -214,7 +241,8 @@ void Log_t::Printf(const char* pszFmt, ...) {
     szBuf[--nLen] = '\0';
     bAssert = true;
   }
-  m_pImpl->Write(szBuf, bAssert);
+  // The implementation's Write, with the length already known.
+  static_cast<LogImpl_t*>(m_pImpl)->WriteLine(szBuf, static_cast<std::size_t>(nLen), bAssert);
 }
 
 unsigned Log_t::Warnings() const {

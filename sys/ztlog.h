@@ -16,7 +16,11 @@
 // A log and every log bound to it must be used by one thread at a time.
 #pragma once
 
-#if defined(__GNUC__)
+#include <cstdio>  // the runtime's printf flavour (MinGW: its C99 one)
+
+#if defined(__MINGW_PRINTF_FORMAT)
+#define ZT_LOG_PRINTF(fmt, args) __attribute__((format(__MINGW_PRINTF_FORMAT, fmt, args)))
+#elif defined(__GNUC__)
 #define ZT_LOG_PRINTF(fmt, args) __attribute__((format(printf, fmt, args)))
 #else
 #define ZT_LOG_PRINTF(fmt, args)

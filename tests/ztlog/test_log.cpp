@@ -129,6 +129,39 @@ TEST(LogFormat, CutMessageWithSeveralArgumentsStaysTerminated) {
   EXPECT_EQ(strLine.substr(1017), "qqq...");
 }
 
+TEST(LogFormat, CopiedAndFormattedMessagesAgree) {
+  // A text without conversions and a lone "%s" are copied; anything else is formatted.
+  const size_t nStamp = CurrentStampLength();
+  std::vector<std::string> vTexts = {"o.short", "o.crlf\r\n", "o.at@", "", "x.TST ] !. both"};
+  for (size_t nLine : {1019, 1020, 1023, 1024, 3000}) vTexts.push_back(std::string(nLine - nStamp, 'k'));
+  vTexts.push_back(std::string(1019 - nStamp - 1, 'k') + "@");
+  void (Log_t::*pPrintf)(const char*, ...) = &Log_t::Printf;  // a text as the format itself
+  for (const std::string& strText : vTexts) {
+    SCOPED_TRACE(strText.substr(0, 20));
+    CheckRecorder_t Rec;
+    Log_t Log(LOG_HISTORY, 4, nullptr);
+    Log.Printf("%s", strText.c_str());
+    Log.Printf("%s%s", strText.c_str(), "");
+    (Log.*pPrintf)(strText.c_str());
+    const Lines_t vMsgs = Messages(History(Log));
+    EXPECT_EQ(vMsgs[0], vMsgs[1]);
+    EXPECT_EQ(vMsgs[0], vMsgs[2]);
+    EXPECT_EQ(Rec.Texts().size() % 3, 0u);
+    EXPECT_EQ(Log.Warnings(), strText[0] == 'x' ? 3u : 0u);
+  }
+  CheckRecorder_t Rec;
+  Log_t Log(LOG_HISTORY, 4, nullptr);
+  const char* volatile pszNull = nullptr;
+  Log.Printf("%s", pszNull);  // printed by the formatter, as it prints a null string
+  Log.Printf("%s%s", pszNull, "");
+  Log.Printf("o.%%s stays");
+  Log.Printf("o.cut%chere", 0);
+  const Lines_t vMsgs = Messages(History(Log));
+  EXPECT_EQ(vMsgs[0], vMsgs[1]);
+  EXPECT_EQ(vMsgs[2], "o.%s stays");
+  EXPECT_EQ(vMsgs[3], "o.cut");
+}
+
 TEST(LogClassify, MarkersAfterAStampEnd) {
   struct Case_t {
     const char* pszText;

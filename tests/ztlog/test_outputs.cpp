@@ -88,12 +88,19 @@ TEST(LogFile, MissingDirectory) {
   EXPECT_FALSE(zt::test::FileExists("ztlog_no_such_dir/sub/x.log"));
 }
 
-#if !defined(_WIN32)
 TEST(LogFile, FullDisk) {
-  // Every flush fails with ENOSPC; far more than one stdio buffer is written.
-  ExpectLogGoesOnWithout("/dev/full", 2000);
-}
+  // Every flush fails with ENOSPC; far more than one stdio buffer is written. Under Wine the
+  // host's device is reached through drive Z:.
+#if defined(_WIN32)
+  const char* const pszFull = "Z:\\dev\\full";
+#else
+  const char* const pszFull = "/dev/full";
 #endif
+  std::FILE* pProbe = std::fopen(pszFull, "w");
+  if (!pProbe) GTEST_SKIP() << pszFull << " cannot be opened here";
+  std::fclose(pProbe);
+  ExpectLogGoesOnWithout(pszFull, 2000);
+}
 
 TEST(LogStdout, EachLineAndALineEnd) {
   testing::internal::CaptureStdout();
