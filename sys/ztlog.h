@@ -57,11 +57,12 @@ class Log_t {
   // Stamps, formats (printf rules) and writes a message.
   void Printf(const char* pszFmt, ...) ZT_LOG_PRINTF(2, 3);
 
-  // Read-only views of this log's own state (idle while it is bound).
+  // Read-only views of this log's own state (idle while it is bound); for logs made by this
+  // module's copy of the code, not for a Log_t handed over by another module.
   unsigned Warnings() const;
   unsigned Errors() const;
   unsigned HistoryCount() const;
-  // The kept line uIndex, oldest first; null when nIndex is out of range. Valid until the next
+  // The kept line uIndex, oldest first; null when uIndex is out of range. Valid until the next
   // write to this log.
   const char* HistoryLine(unsigned uIndex) const;
 
