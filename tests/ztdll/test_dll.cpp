@@ -34,6 +34,7 @@ const char* const g_pszSystemFunc = "printf";
 
 using Add_t = int (*)(int, int);
 using Name_t = const char* (*)();
+using Add1_t = int (*)(int);
 
 // Whether the library is still mapped into the process, asked without loading it.
 bool IsLoaded(const char* pszFile) {
@@ -93,6 +94,18 @@ TEST(Dll, GetFileIsTheVeryTextPassedIn) {
   EXPECT_STREQ(Upper.GetFile(), "ZTTESTLIB.DLL");
 #endif
 }
+
+#ifdef ZT_LOGDLL
+TEST(Dll, LogLibraryResolvesItsExportsByName) {
+  Dll_t Dll(ZT_LOGDLL);
+  ASSERT_TRUE(Dll.IsValid()) << ZT_LOGDLL;
+  EXPECT_STREQ(Dll.GetFile(), ZT_LOGDLL);
+  EXPECT_NE(Dll.GetFunc("BindAppLog"), nullptr);
+  const auto pfnSome = reinterpret_cast<Add1_t>(Dll.GetFunc("SomeDllFunc"));
+  ASSERT_NE(pfnSome, nullptr);
+  EXPECT_EQ(pfnSome(41), 42);
+}
+#endif
 
 TEST(Dll, SystemLibraryOfTheDemonstrationProgram) {
   Dll_t Dll(g_pszSystemLib);
