@@ -97,7 +97,10 @@ BENCHMARK(BM_LexicallyNormal);
 class Reporter_t : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& vRuns) override {
-    for (const Run& R : vRuns) m_Times[R.benchmark_name()] = R.GetAdjustedRealTime();
+    // With repetitions, the mean stands for the benchmark.
+    for (const Run& R : vRuns)
+      if (R.run_type == Run::RT_Iteration || R.aggregate_name == "mean")
+        m_Times[R.run_name.function_name] = R.GetAdjustedRealTime();
     ConsoleReporter::ReportRuns(vRuns);
   }
   double Ratio(const char* pszOurs, const char* pszPeer) const {
