@@ -1,0 +1,7 @@
+# Image and font loading: the TGA loader and the BMF font, two independent modules.
+zt_add_module(zttgaldr
+  SOURCES zttgaldr.cpp
+  MODULES ztassert)
+zt_add_module(ztbmffnt
+  SOURCES ztbmffnt.cpp
+  MODULES ztassert)
