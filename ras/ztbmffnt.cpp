@@ -276,7 +276,7 @@ BmfFnt_t::BmfFnt_t(const char* pszFile) : m_pImpl(new BmfFntImpl_t) {
 
 BmfFnt_t::BmfFnt_t(const void* pData, std::size_t nSize) : m_pImpl(new BmfFntImpl_t) {
   ZT_CHECK_IMPL();
-  ZT_CHECK_RET(pData);
+  ZT_CHECK_RET(pData || !nSize);
   const std::uint8_t* pBytes = static_cast<const std::uint8_t*>(pData);
   m_pImpl->Load(std::vector<std::uint8_t>(pBytes, pBytes + nSize));
 }

@@ -220,7 +220,7 @@ TgaLdr_t::TgaLdr_t(const char* pszFile) : m_pImpl(new TgaLdrImpl_t) {
 
 TgaLdr_t::TgaLdr_t(const void* pData, std::size_t nSize) : m_pImpl(new TgaLdrImpl_t) {
   ZT_CHECK_IMPL();
-  ZT_CHECK_RET(pData);
+  ZT_CHECK_RET(pData || !nSize);
   MemSrc_t Src(pData, nSize);
   m_pImpl->Load(Src);
 }
