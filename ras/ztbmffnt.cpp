@@ -205,12 +205,19 @@ bool BmfFntImpl_t::BuildChars() {
     const std::size_t nPx = std::size_t{Char.m_uW} * Char.m_uH;
     Char.m_pData = Cur.Take(nPx);
     if (!Char.m_pData) return false;
-#if defined(__GNUC__)
+    // Always true for an 8-bit code; kept as the record's documented invariant.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wtautological-constant-out-of-range-compare"
+#pragma clang diagnostic ignored "-Wtautological-unsigned-zero-compare"
+#elif defined(__GNUC__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wtype-limits"
 #endif
     ZT_CHECK(Char.m_uID >= 0 && Char.m_uID < 256);
-#if defined(__GNUC__)
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#elif defined(__GNUC__)
 #pragma GCC diagnostic pop
 #endif
     // A pixel value k names palette colour k - 1: anything past the palette drops the glyph.
