@@ -143,7 +143,7 @@ class BmfFntImpl_t {
   std::vector<std::uint8_t> m_Data;
   Hdr_t m_Hdr;
   std::vector<Char_t> m_Chars;
-  std::uint32_t m_aColours[256] = {};  // drawn pixel of glyph pixel value k (k >= 1)
+  std::uint32_t m_aColours[256] = {};  // drawn pixel of glyph pixel value k; 0 for k = 0
 
  private:
   bool BuildChars();
@@ -263,11 +263,14 @@ void BmfFntImpl_t::Draw(int x, int y, const char* pszText, std::uint32_t* pDst, 
       const std::int64_t k1 = std::min<std::int64_t>(Char.m_uW, nX1 - nGX);
       const std::int64_t j0 = std::max<std::int64_t>(0, nY0 - nGY);
       const std::int64_t j1 = std::min<std::int64_t>(Char.m_uH, nY1 - nGY);
-      for (std::int64_t j = j0; j < j1 && k0 < k1; ++j) {
-        const std::uint8_t* pSrc = pCharData + j * Char.m_uW + k0;
-        std::uint32_t* pOut = pDst + static_cast<std::size_t>((nGY + j) * nDstW + nGX + k0);
-        for (std::int64_t k = 0; k < k1 - k0; ++k)
-          if (const std::uint8_t f = pSrc[k]) pOut[k] = m_aColours[f];
+      if (k0 < k1 && j0 < j1) {
+        // What is left of the glyph lies inside the clip: at most 255 x 255 pixels.
+        const int nW = static_cast<int>(k1 - k0), nH = static_cast<int>(j1 - j0);
+        const std::uint8_t* pSrc = pCharData + j0 * Char.m_uW + k0;
+        std::uint32_t* pOut = pDst + static_cast<std::size_t>((nGY + j0) * nDstW + nGX + k0);
+        for (int j = 0; j < nH; ++j, pSrc += Char.m_uW, pOut += nDstW)
+          for (int k = 0; k < nW; ++k)
+            if (const std::uint8_t f = pSrc[k]) pOut[k] = m_aColours[f];
       }
     }
     nPenX += Char.m_uAdvance + m_Hdr.m_nAddSpace;

@@ -8,7 +8,7 @@
 #include "sys/ztassert.h"
 
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__
-#error "the 32-bit channel exchange below assumes a little-endian machine"
+#error "the channel exchange below works on little-endian words"
 #endif
 
 namespace zt::ras {
@@ -88,43 +88,117 @@ bool ReadU16(TgaSrc_i& Src, std::uint16_t& uValue) {
   return true;
 }
 
-// Stored B, G, R (, A) becomes R, G, B (, A): bytes 0 and 2 of each pixel change places.
-inline std::uint32_t Swap02(std::uint32_t uPx) {
-  return (uPx & 0xFF00FF00u) | ((uPx >> 16) & 0xFFu) | ((uPx & 0xFFu) << 16);
+// Stored B, G, R (, A) becomes R, G, B (, A): bytes 0 and 2 of each pixel change places. The
+// work is done on 64-bit words with shifts and masks, several pixels at a time.
+
+inline std::uint64_t Load64(const std::uint8_t* p) {
+  std::uint64_t u;
+  std::memcpy(&u, p, 8);
+  return u;
 }
 
-void Swizzle32(std::uint8_t* pRow, std::size_t nPx) {
-  for (std::size_t i = 0; i < nPx; ++i, pRow += 4) {
-    std::uint32_t uPx;
-    std::memcpy(&uPx, pRow, 4);
-    uPx = Swap02(uPx);
-    std::memcpy(pRow, &uPx, 4);
-  }
+inline void Store64(std::uint8_t* p, std::uint64_t u) { std::memcpy(p, &u, 8); }
+
+// Two 32-bit pixels in one word.
+inline std::uint64_t Swap02x2(std::uint64_t u) {
+  constexpr std::uint64_t kKeep = 0xFF00FF00FF00FF00ull, kLow = 0x000000FF000000FFull;
+  return (u & kKeep) | ((u >> 16) & kLow) | ((u & kLow) << 16);
 }
 
-void Swizzle24(std::uint8_t* pRow, std::size_t nPx) {
-  for (std::size_t i = 0; i < nPx; ++i, pRow += 3) {
-    const std::uint8_t uB = pRow[0];
-    pRow[0] = pRow[2];
-    pRow[2] = uB;
+inline void SwapPixel(std::uint8_t* p) {
+  const std::uint8_t u = p[0];
+  p[0] = p[2];
+  p[2] = u;
+}
+
+// Eight 24-bit pixels are 24 bytes, three words. In byte i of the block, i % 3 == 0 takes the
+// byte two places on, i % 3 == 2 the byte two places back, i % 3 == 1 stays: kPhase[k][n]
+// selects the bytes of phase n in word k.
+constexpr std::uint64_t PhaseMask(int nWord, int nPhase) {
+  std::uint64_t u = 0;
+  for (int b = 0; b < 8; ++b)
+    if ((8 * nWord + b) % 3 == nPhase) u |= std::uint64_t{0xFF} << (8 * b);
+  return u;
+}
+
+constexpr std::uint64_t kPhase[3][3] = {
+    {PhaseMask(0, 0), PhaseMask(0, 1), PhaseMask(0, 2)},
+    {PhaseMask(1, 0), PhaseMask(1, 1), PhaseMask(1, 2)},
+    {PhaseMask(2, 0), PhaseMask(2, 1), PhaseMask(2, 2)},
+};
+
+struct Block24_t {
+  std::uint64_t w0, w1, w2;
+  void Load(const std::uint8_t* p) {
+    w0 = Load64(p);
+    w1 = Load64(p + 8);
+    w2 = Load64(p + 16);
   }
+  void Store(std::uint8_t* p) const {
+    Store64(p, w0);
+    Store64(p + 8, w1);
+    Store64(p + 16, w2);
+  }
+  void Swap02() {
+    const std::uint64_t u0 = ((w0 >> 16 | w1 << 48) & kPhase[0][0]) | (w0 & kPhase[0][1]) |
+                             ((w0 << 16) & kPhase[0][2]);
+    const std::uint64_t u1 = ((w1 >> 16 | w2 << 48) & kPhase[1][0]) | (w1 & kPhase[1][1]) |
+                             ((w1 << 16 | w0 >> 48) & kPhase[1][2]);
+    const std::uint64_t u2 = ((w2 >> 16) & kPhase[2][0]) | (w2 & kPhase[2][1]) |
+                             ((w2 << 16 | w1 >> 48) & kPhase[2][2]);
+    w0 = u0;
+    w1 = u1;
+    w2 = u2;
+  }
+};
+
+void Swizzle32(std::uint8_t* p, std::size_t nPx) {
+  std::size_t i = 0;
+  for (; i + 2 <= nPx; i += 2, p += 8) Store64(p, Swap02x2(Load64(p)));
+  if (i < nPx) SwapPixel(p);
+}
+
+void Swizzle24(std::uint8_t* p, std::size_t nPx) {
+  std::size_t i = 0;
+  for (; i + 8 <= nPx; i += 8, p += 24) {
+    Block24_t B;
+    B.Load(p);
+    B.Swap02();
+    B.Store(p);
+  }
+  for (; i < nPx; ++i, p += 3) SwapPixel(p);
 }
 
 // Exchanges two rows and converts both, in one pass over the memory.
 void SwapSwizzle32(std::uint8_t* pA, std::uint8_t* pB, std::size_t nPx) {
-  for (std::size_t i = 0; i < nPx; ++i, pA += 4, pB += 4) {
-    std::uint32_t uA, uB;
-    std::memcpy(&uA, pA, 4);
-    std::memcpy(&uB, pB, 4);
-    uA = Swap02(uA);
-    uB = Swap02(uB);
-    std::memcpy(pA, &uB, 4);
-    std::memcpy(pB, &uA, 4);
+  std::size_t i = 0;
+  for (; i + 2 <= nPx; i += 2, pA += 8, pB += 8) {
+    const std::uint64_t uA = Load64(pA), uB = Load64(pB);
+    Store64(pA, Swap02x2(uB));
+    Store64(pB, Swap02x2(uA));
+  }
+  if (i < nPx) {
+    std::uint8_t aA[4];
+    std::memcpy(aA, pA, 4);
+    std::memcpy(pA, pB, 4);
+    std::memcpy(pB, aA, 4);
+    SwapPixel(pA);
+    SwapPixel(pB);
   }
 }
 
 void SwapSwizzle24(std::uint8_t* pA, std::uint8_t* pB, std::size_t nPx) {
-  for (std::size_t i = 0; i < nPx; ++i, pA += 3, pB += 3) {
+  std::size_t i = 0;
+  for (; i + 8 <= nPx; i += 8, pA += 24, pB += 24) {
+    Block24_t A, B;
+    A.Load(pA);
+    B.Load(pB);
+    A.Swap02();
+    B.Swap02();
+    A.Store(pB);
+    B.Store(pA);
+  }
+  for (; i < nPx; ++i, pA += 3, pB += 3) {
     const std::uint8_t a0 = pA[0], a1 = pA[1], a2 = pA[2];
     pA[0] = pB[2];
     pA[1] = pB[1];
