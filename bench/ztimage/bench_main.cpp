@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,17 +20,25 @@ std::vector<Ratio_t>& Ratios() {
   return s_Ratios;
 }
 
-// The console output as usual, and each benchmark's real time per iteration, in seconds.
+// The console output as usual, and each benchmark's real time per iteration, in seconds: the
+// median when repetitions give one, else the last run.
 class Collector_t : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& Runs) override {
-    for (const Run& R : Runs)
-      if (R.run_type == Run::RT_Iteration && !R.error_occurred)
-        m_Seconds[R.benchmark_name()] =
-            R.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(R.time_unit);
+    for (const Run& R : Runs) {
+      if (R.error_occurred) continue;
+      const bool bMedian = R.run_type == Run::RT_Aggregate && R.aggregate_name == "median";
+      const std::string strName = R.run_name.str();
+      if (!bMedian && (R.run_type != Run::RT_Iteration || m_Medians.count(strName))) continue;
+      if (bMedian) m_Medians.insert(strName);
+      m_Seconds[strName] = R.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(R.time_unit);
+    }
     ConsoleReporter::ReportRuns(Runs);
   }
   std::map<std::string, double> m_Seconds;
+
+ private:
+  std::set<std::string> m_Medians;
 };
 
 }  // namespace
