@@ -5,19 +5,21 @@
 // A drawn pixel of palette colour (r, g, b), each 0..63, becomes 4r, 4g, 4b, 255; transparent
 // pixels leave the destination untouched. Pixels are copied, never blended.
 //
-// Bad files leave the font invalid (IsValid() false) after a report:
+// Bad files leave the font invalid (IsValid() false) after a check report (what the runtime
+// does after that report is the runtime's; see sys/ztassert.h):
 //   "0 && "Wrong BMF identifier!"", "0 && "Wrong BMF version!"", "!Data.empty()", and
 //   "0 && "Truncated BMF file!"" when the header, palette, info text, glyph count, a glyph record
 //   or its pixels run past the end of the file (a glyph count larger than the records present
 //   is such a case). A glyph whose pixels name a colour past the palette is dropped with the
-//   report "0 && "BMF glyph colour outside the palette!"": the rest of the font stays usable,
-//   and the dropped code draws nothing and does not move the pen. Nothing outside the file
-//   bytes or the palette is ever read.
+//   report "0 && "BMF glyph colour outside the palette!"", as if its record were not in the
+//   file: the rest of the font stays usable. Nothing outside the file bytes or the palette is
+//   ever read. Only the first 16,583,945 bytes of a file (the most a BMF file can use) are read.
 //
 // DrawTxt(x, y, pszText, pDst, nDstW, nDstH, nClipX0, nClipY0, nClipX1, nClipY1):
-//   (x, y) is the text origin in the destination; glyph k of a line lands at x + pen + its x
-//   offset, y + line offset + its y offset, and the pen moves by its advance + the font's
-//   add-space. Characters without a glyph draw nothing and do not move the pen.
+//   (x, y) is the text origin in the destination. Each glyph's top-left pixel lands at
+//   (x + pen + its x offset, y + line offset + its y offset); the pen then moves by the glyph's
+//   advance + the font's add-space. Characters without a glyph draw nothing and do not move the
+//   pen.
 //   The last four arguments are a half-open clip rectangle [nClipX0, nClipX1) x
 //   [nClipY0, nClipY1) in destination coordinates, as for the blitters: -1 as right or bottom
 //   end stands for nDstW or nDstH; any other value is taken literally, and the rectangle is

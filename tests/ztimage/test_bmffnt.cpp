@@ -13,11 +13,14 @@
 #include <vector>
 
 #include "checkrec.h"
+#include "imgtest.h"
 #include "ras/ztbmffnt.h"
 
 using zt::ras::BmfFnt_t;
 using zt::test::CheckRecorder_t;
-using Bytes_t = std::vector<std::uint8_t>;
+using zt::test::Bytes_t;
+using zt::test::TempPath;
+using zt::test::WriteFile;
 using Texts_t = std::vector<std::string>;
 
 namespace {
@@ -129,17 +132,6 @@ struct Canvas_t {
   int nW, nH;
   std::vector<std::uint32_t> Px;
 };
-
-std::string TempPath(const char* pszName) { return testing::TempDir() + pszName; }
-
-void WriteFile(const std::string& strPath, const Bytes_t& Bytes) {
-  std::FILE* pOut = std::fopen(strPath.c_str(), "wb");
-  ASSERT_NE(pOut, nullptr) << strPath;
-  if (!Bytes.empty()) {
-    EXPECT_EQ(std::fwrite(Bytes.data(), Bytes.size(), 1, pOut), 1u);
-  }
-  std::fclose(pOut);
-}
 
 BmfFnt_t FromBytes(const Bytes_t& Bytes) { return BmfFnt_t(Bytes.data(), Bytes.size()); }
 

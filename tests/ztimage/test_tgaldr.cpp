@@ -9,11 +9,14 @@
 #include <vector>
 
 #include "checkrec.h"
+#include "imgtest.h"
 #include "ras/zttgaldr.h"
 
 using zt::ras::TgaLdr_t;
 using zt::test::CheckRecorder_t;
-using Bytes_t = std::vector<std::uint8_t>;
+using zt::test::Bytes_t;
+using zt::test::TempPath;
+using zt::test::WriteFile;
 using Texts_t = std::vector<std::string>;
 
 namespace {
@@ -76,17 +79,6 @@ Tga_t Encode(const Bytes_t& Rgb, int nW, int nH, int nChannels, bool bTopFirst) 
     }
   }
   return T;
-}
-
-std::string TempPath(const char* pszName) { return testing::TempDir() + pszName; }
-
-void WriteFile(const std::string& strPath, const Bytes_t& Bytes) {
-  std::FILE* pOut = std::fopen(strPath.c_str(), "wb");
-  ASSERT_NE(pOut, nullptr) << strPath;
-  if (!Bytes.empty()) {
-    EXPECT_EQ(std::fwrite(Bytes.data(), Bytes.size(), 1, pOut), 1u);
-  }
-  std::fclose(pOut);
 }
 
 Bytes_t Pixels(const TgaLdr_t& Tga, int nChannels) {
