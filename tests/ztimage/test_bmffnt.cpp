@@ -315,7 +315,7 @@ TEST(BmfFnt, BadFilesLeaveTheFontInvalid) {
     Cases.push_back({"version " + std::to_string(uVersion), F.Bytes(), {"0 && \"Wrong BMF version!\""}});
   }
   Cases.push_back({"identifier cut", Cut(3), {kTruncated}});
-  Cases.push_back({"version version 16 cut after", {0xE1, 0xE6, 0xD5, 0x1A, 16}, {"0 && \"Wrong BMF version!\""}});
+  Cases.push_back({"version 16 and nothing after it", {0xE1, 0xE6, 0xD5, 0x1A, 16}, {"0 && \"Wrong BMF version!\""}});
   // Every cut inside the header, palette, info text, glyph count and glyph records.
   for (std::size_t n = 4; n < GoodBytes.size(); ++n)
     Cases.push_back({"cut at " + std::to_string(n), Cut(n), {kTruncated}});
