@@ -13,7 +13,7 @@ native_pkgs=(
   wine xvfb xdotool imagemagick x11-apps
   googletest libbenchmark-dev
   libsdl2-dev libstb-dev libspdlog-dev libpugixml-dev libx11-dev
-  fonts-dejavu-core xfonts-base
+  fonts-dejavu-core xfonts-base python3
 )
 i386_pkgs=(wine32:i386)
 
