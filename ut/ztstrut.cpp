@@ -1,5 +1,6 @@
 #include "ut/ztstrut.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <cwchar>
@@ -94,6 +95,39 @@ WStr_t::~WStr_t() { delete[] m_pwszStr; }
 
 // ---- tokenizer -----------------------------------------------------------------------------
 
+namespace {
+
+// The tokenizer's growable token buffer: a token and its terminator. Short tokens (path
+// segments, words) fit the inline part, so a tokenizer needs no heap block for them; a longer
+// one grows the buffer, which is then reused for every later token.
+class TokBuf_t {
+ public:
+  void Assign(const char* pBegin, std::size_t uLen) {
+    if (uLen + 1 > m_uCap) Grow(uLen + 1);
+    std::memcpy(m_pData, pBegin, uLen);
+    m_pData[uLen] = '\0';
+    m_uSize = uLen + 1;
+  }
+  bool empty() const { return m_uSize == 0; }
+  const char* data() const { return m_pData; }
+
+ private:
+  void Grow(std::size_t uNeed) {
+    const std::size_t uCap = std::max(uNeed, 2 * m_uCap);
+    m_vHeap.resize(uCap);
+    m_pData = m_vHeap.data();
+    m_uCap = uCap;
+  }
+
+  char m_szInline[48];
+  std::vector<char> m_vHeap;
+  char* m_pData = m_szInline;
+  std::size_t m_uCap = sizeof m_szInline;
+  std::size_t m_uSize = 0;
+};
+
+}  // namespace
+
 class StrTokImpl_t {
  public:
   StrTokImpl_t(const char* pszText, const char* pszSprs, char cQuote)
@@ -119,8 +153,7 @@ class StrTokImpl_t {
     return (m_auSprBits[u >> 5] >> (u & 31u)) & 1u;
   }
   const char* TakeTok(const char* pBegin, std::size_t uLen) {
-    m_Tok.assign(pBegin, uLen);
-    m_Tok.push_back('\0');
+    m_Tok.Assign(pBegin, uLen);
     ZT_CHECK(!m_Tok.empty());
     return m_Tok.data();
   }
@@ -130,8 +163,8 @@ class StrTokImpl_t {
   char m_cQuote;
   std::size_t m_uLen;
   std::size_t m_uPos;
-  // The current token and its terminator; a string, so short tokens need no heap block.
-  std::string m_Tok;
+  // The current token and its terminator.
+  TokBuf_t m_Tok;
   // The separator set as a 256-bit table, built once.
   std::uint32_t m_auSprBits[8] = {};
 };

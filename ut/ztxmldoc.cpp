@@ -1,10 +1,9 @@
 #include "ut/ztxmldoc.h"
 
 #include <climits>
-#include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include <tinyxml.h>
 
@@ -15,13 +14,43 @@ namespace zt::ut {
 
 namespace {
 
-// Reads a decimal integer the way atoi does (leading blanks, optional sign, leading digits,
+// Reads a decimal integer the way atoi does (leading white space, optional sign, leading digits,
 // 0 when there are none), but saturates at the int range where atoi's result is undefined.
 int ReadInt(const char* psz) {
-  const long nVal = std::strtol(psz, nullptr, 10);
+  while (*psz == ' ' || (*psz >= '\t' && *psz <= '\r')) ++psz;
+  const bool bNeg = *psz == '-';
+  if (*psz == '-' || *psz == '+') ++psz;
+  // Accumulated as a negative number, whose range holds INT_MIN.
+  long long nVal = 0;
+  for (; *psz >= '0' && *psz <= '9'; ++psz) {
+    if (nVal > -(1ll << 40)) nVal = nVal * 10 - (*psz - '0');
+  }
+  if (!bNeg) nVal = -nVal;
   if (nVal > INT_MAX) return INT_MAX;
   if (nVal < INT_MIN) return INT_MIN;
   return static_cast<int>(nVal);
+}
+
+// The first element named svName among pNode and its next siblings. It answers what TinyXML's
+// FirstChildElement / NextSiblingElement by name answer, but compares the name's length before
+// its bytes instead of calling strcmp for every sibling, which makes long lists cheap to walk.
+const TiXmlElement* FirstNamed(const TiXmlNode* pNode, std::string_view svName) {
+  for (; pNode; pNode = pNode->NextSibling()) {
+    if (pNode->Type() == TiXmlNode::TINYXML_ELEMENT && pNode->ValueStr() == svName)
+      return static_cast<const TiXmlElement*>(pNode);
+  }
+  return nullptr;
+}
+
+// The first "^" of a segment (or null) and the segment's length, in one pass over it.
+const char* FindBch(const char* pszSeg, std::size_t& uLen) {
+  const char* pszBch = nullptr;
+  const char* p = pszSeg;
+  for (; *p; ++p) {
+    if (*p == '^' && !pszBch) pszBch = p;
+  }
+  uLen = p - pszSeg;
+  return pszBch;
 }
 
 }  // namespace
@@ -62,30 +91,28 @@ const TiXmlElement* XmlDocImpl_t::FindElem(const char* pszQuery, std::string& st
   const TiXmlElement* pElem = nullptr;
   StrTok_t Tok(pszQuery, "/", '"');
   while (const char* pszSeg = Tok.GetNextTok()) {
-    const char* pszBch = std::strchr(pszSeg, '^');
+    std::size_t uSegLen;
+    const char* pszBch = FindBch(pszSeg, uSegLen);
     if (pszSeg[0] == '@' || pszSeg[0] == '#') {
       ZT_CHECK_RETV(!pszBch, 0);
       ZT_CHECK_RETV(pElem, 0);
-      strLeafReq = pszSeg;
+      strLeafReq.assign(pszSeg, uSegLen);
       return pElem;
     }
     int nBch = 0;
-    std::string strName;  // only needed when "^" cuts the name out of the segment
-    const char* pszName = pszSeg;
+    std::string_view svName(pszSeg, uSegLen);
     if (pszBch) {
       ZT_CHECK_RETV(pElem, 0);  // the top level takes no branch index
       nBch = ReadInt(pszBch + 1);
-      strName.assign(pszSeg, pszBch - pszSeg);
-      pszName = strName.c_str();
+      svName = svName.substr(0, pszBch - pszSeg);
     }
-    if (pElem) {
-      pElem = pElem->FirstChildElement(pszName);
-    } else if (m_ptrDoc) {
-      pElem = m_ptrDoc->FirstChildElement(pszName);
-    }
+    const TiXmlNode* pParent = pElem;
+    if (!pParent) pParent = m_ptrDoc.get();
+    if (!pParent) return nullptr;  // no document
+    pElem = FirstNamed(pParent->FirstChild(), svName);
     if (!pElem) return nullptr;
     for (; nBch > 0; --nBch) {
-      pElem = pElem->NextSiblingElement(pszName);
+      pElem = FirstNamed(pElem->NextSibling(), svName);
       if (!pElem) return nullptr;
     }
   }
@@ -96,8 +123,8 @@ int XmlDocImpl_t::GetNumElems(const TiXmlElement* pElem, const char* pszLabel) {
   ZT_CHECK(pElem && pszLabel);
   if (!pElem || !pszLabel) return 0;
   int nElems = 0;
-  for (const TiXmlElement* p = pElem->FirstChildElement(pszLabel); p;
-       p = p->NextSiblingElement(pszLabel)) {
+  for (const TiXmlElement* p = FirstNamed(pElem->FirstChild(), pszLabel); p;
+       p = FirstNamed(p->NextSibling(), pszLabel)) {
     ++nElems;
   }
   return nElems;
