@@ -139,8 +139,10 @@ class StrTokImpl_t {
     if (pszSprs) {
       for (const char* p = pszSprs; *p; ++p) {
         const unsigned char c = static_cast<unsigned char>(*p);
-        m_auSprBits[c >> 5] |= 1u << (c & 31u);
+        m_auSprBits[c >> 6] |= std::uint64_t{1} << (c & 63u);
       }
+      // Most sets are one character (" " for command lines, "/" for paths): a plain compare.
+      if (pszSprs[0] && !pszSprs[1]) m_cOneSpr = pszSprs[0];
     }
   }
 
@@ -149,8 +151,9 @@ class StrTokImpl_t {
  private:
   // The terminator is never in the set: it ends a token by the end-of-text test instead.
   bool IsSpr(char c) const {
+    if (m_cOneSpr) return c == m_cOneSpr;
     const unsigned char u = static_cast<unsigned char>(c);
-    return (m_auSprBits[u >> 5] >> (u & 31u)) & 1u;
+    return (m_auSprBits[u >> 6] >> (u & 63u)) & 1u;
   }
   const char* TakeTok(const char* pBegin, std::size_t uLen) {
     m_Tok.Assign(pBegin, uLen);
@@ -165,8 +168,9 @@ class StrTokImpl_t {
   std::size_t m_uPos;
   // The current token and its terminator.
   TokBuf_t m_Tok;
-  // The separator set as a 256-bit table, built once.
-  std::uint32_t m_auSprBits[8] = {};
+  // The separator set as a 256-bit table, built once, and its only character when it has one.
+  std::uint64_t m_auSprBits[4] = {};
+  char m_cOneSpr = '\0';
 };
 
 const char* StrTokImpl_t::GetNextTok() {

@@ -31,12 +31,21 @@ int ReadInt(const char* psz) {
   return static_cast<int>(nVal);
 }
 
+// Names are short: an inline loop beats a call to memcmp for each sibling.
+bool SameName(const std::string& strName, std::string_view svName) {
+  if (strName.size() != svName.size()) return false;
+  for (std::size_t i = 0; i < svName.size(); ++i) {
+    if (strName[i] != svName[i]) return false;
+  }
+  return true;
+}
+
 // The first element named svName among pNode and its next siblings. It answers what TinyXML's
 // FirstChildElement / NextSiblingElement by name answer, but compares the name's length before
 // its bytes instead of calling strcmp for every sibling, which makes long lists cheap to walk.
 const TiXmlElement* FirstNamed(const TiXmlNode* pNode, std::string_view svName) {
   for (; pNode; pNode = pNode->NextSibling()) {
-    if (pNode->Type() == TiXmlNode::TINYXML_ELEMENT && pNode->ValueStr() == svName)
+    if (pNode->Type() == TiXmlNode::TINYXML_ELEMENT && SameName(pNode->ValueStr(), svName))
       return static_cast<const TiXmlElement*>(pNode);
   }
   return nullptr;
