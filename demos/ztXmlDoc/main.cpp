@@ -13,16 +13,22 @@ int main() {
   int nVal = 0;
 
   pszVal = nullptr;
-  if (Doc.GetStr("folder/@name", pszVal)) std::printf("name of the first folder : '%s'\n", pszVal);
+  if (Doc.GetStr("folder/@name", pszVal))
+    std::printf("name of the first folder : '%s'\n", pszVal);
   nVal = 0;
-  if (Doc.GetInt("folder/#file", nVal)) std::printf("number of files in the first folder : %d\n", nVal);
+  if (Doc.GetInt("folder/#file", nVal))
+    std::printf("number of files in the first folder : %d\n", nVal);
   pszVal = nullptr;
-  if (Doc.GetStr("folder/file/@name", pszVal)) std::printf("name of the first file : '%s'\n", pszVal);
+  if (Doc.GetStr("folder/file/@name", pszVal))
+    std::printf("name of the first file : '%s'\n", pszVal);
   pszVal = nullptr;
-  if (Doc.GetStr("folder/file^1", pszVal)) std::printf("content of the second file : '%s'\n", pszVal);
+  if (Doc.GetStr("folder/file^1", pszVal))
+    std::printf("content of the second file : '%s'\n", pszVal);
   nVal = 0;
-  if (Doc.GetInt("folder/file^1/@size", nVal)) std::printf("size of the second file : %d\n", nVal);
+  if (Doc.GetInt("folder/file^1/@size", nVal))
+    std::printf("size of the second file : %d\n", nVal);
   nVal = 0;
-  if (Doc.GetInt("folder/file^1/#tag", nVal)) std::printf("number of tags for the second file : %d\n", nVal);
+  if (Doc.GetInt("folder/file^1/#tag", nVal))
+    std::printf("number of tags for the second file : %d\n", nVal);
   return 0;
 }
