@@ -14,14 +14,17 @@ namespace zt::bench {
 class RatioReporter_t : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& vRuns) override {
-    // CPU time, and the best of several repetitions (--benchmark_repetitions=N): both hold up
-    // better than wall time on a machine that other jobs share.
+    // CPU time, which holds up better than wall time on a machine that other jobs share; with
+    // --benchmark_repetitions=N the median of the repetitions.
     for (const Run& R : vRuns) {
-      if (R.error_occurred || R.run_type != Run::RT_Iteration) continue;
+      if (R.error_occurred) continue;
       const std::string strName = R.run_name.function_name + R.run_name.args;
-      const double dTime = R.GetAdjustedCPUTime();
-      const auto it = m_mTimes.find(strName);
-      if (it == m_mTimes.end() || dTime < it->second) m_mTimes[strName] = dTime;
+      if (R.run_type == Run::RT_Iteration && !m_mMedians.count(strName)) {
+        m_mTimes[strName] = R.GetAdjustedCPUTime();
+      } else if (R.run_type == Run::RT_Aggregate && R.aggregate_name == "median") {
+        m_mMedians[strName] = true;
+        m_mTimes[strName] = R.GetAdjustedCPUTime();
+      }
     }
     ConsoleReporter::ReportRuns(vRuns);
   }
@@ -42,6 +45,7 @@ class RatioReporter_t : public benchmark::ConsoleReporter {
 
  private:
   std::map<std::string, double> m_mTimes;
+  std::map<std::string, bool> m_mMedians;  // names whose time is a median already
 };
 
 }  // namespace zt::bench
