@@ -1,0 +1,123 @@
+// Draws an RLE8 sprite (stream, palette and row offsets as made by Rle8Enc_t) into a
+// caller-owned buffer of 32-bit pixels, cut to a clip rectangle. Transparent runs leave the
+// destination as it is; an opaque pixel gets its palette entry, all four bytes as stored.
+//
+// Arguments and clipping follow BitBlt (ras/ztbitblt.h): the clip rectangle is half-open in
+// destination coordinates, -1 as right or bottom edge stands for nDstW / nDstH, and the region is
+// cut right, bottom, left, top from the position passed in. A whole sprite of w x h pixels is
+// drawn with nSrcW = nW = w and nSrcH = nH = h; nH sprite rows are drawn; the span drawn in a row
+// is bounded by nSrcW and the clip rectangle (nW takes part only in the emptiness test, so
+// narrow the drawn part with the clip rectangle). Nothing checks the clip rectangle against the
+// destination, nH against the sprite height or the indices against the palette.
+//
+//   const std::uint8_t* pRle; const Rle8Enc_t::PxFmt8888_t* pPal; const std::uint32_t* pOff;
+//   ... Rle.GetRle(pRle, nRleNum); Rle.GetPal(pPal, nPalNum); Rle.GetOff(pOff, nOffNum);
+//   zt::ras::Rle8Blt(pRle, pPal, pOff, w, h, w, h, pDst, nDstW, nDstH, x, y, 0, 0, -1, -1);
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "sys/ztassert.h"
+
+namespace zt::ras {
+
+namespace detail {
+
+// Copies the palette entries of n indices, four at a time. The indices are read before the
+// stores so that the byte loads need not wait for them.
+template <typename Px_T>
+inline void CopyIdx(Px_T* pQ, const std::uint8_t* pIdx, const Px_T* pPal, int n) {
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    std::uint8_t a[4];
+    std::memcpy(a, pIdx + i, 4);
+    const Px_T P0 = pPal[a[0]], P1 = pPal[a[1]], P2 = pPal[a[2]], P3 = pPal[a[3]];
+    pQ[i] = P0;
+    pQ[i + 1] = P1;
+    pQ[i + 2] = P2;
+    pQ[i + 3] = P3;
+  }
+  for (; i < n; ++i) pQ[i] = pPal[pIdx[i]];
+}
+
+}  // namespace detail
+
+template <typename Px_T>
+void Rle8Blt(const std::uint8_t* pRle, const Px_T* pPal, const std::uint32_t* pOff, int nSrcW,
+             int nSrcH, int nW, int nH, Px_T* pDst, int nDstW, int nDstH, int nDstX, int nDstY,
+             int nClipX0, int nClipY0, int nClipX1, int nClipY1) {
+  ZT_CHECK(pRle);
+  ZT_CHECK(pPal);
+  ZT_CHECK(pOff);
+  ZT_CHECK(pDst);
+  if (!pRle || !pPal || !pOff || !pDst) return;
+  (void)nSrcH;
+  const std::uint32_t* pRow = pOff;
+  // An offset, not a pointer: before the cuts it may lie outside the destination.
+  std::ptrdiff_t nDstRow = static_cast<std::ptrdiff_t>(nDstY) * nDstW + nDstX;
+  if (nClipX1 == -1) nClipX1 = nDstW;
+  if (nClipY1 == -1) nClipY1 = nDstH;
+  if (nDstX + nW > nClipX1) nW = nClipX1 - nDstX;
+  if (nDstY + nH > nClipY1) nH = nClipY1 - nDstY;
+  if (nDstX < nClipX0) {
+    const int d = nClipX0 - nDstX;
+    nW -= d;
+    nDstRow += d;
+  }
+  if (nDstY < nClipY0) {
+    const int d = nClipY0 - nDstY;
+    nH -= d;
+    nDstRow += static_cast<std::ptrdiff_t>(d) * nDstW;
+    pRow += d;
+  }
+  if (nW <= 0 || nH <= 0) return;
+  const int e = nDstX + nSrcW < nClipX1 ? nDstX + nSrcW : nClipX1;
+  // Equivalent to the test above when nW = nSrcW; with a wider nW it keeps the left cut from
+  // walking past the end of a row that ends left of the clip.
+  if (e <= nClipX0) return;
+
+  Px_T* pQRow = pDst + nDstRow;
+  for (int nRow = 0; nRow < nH; ++nRow, ++pRow) {
+    const std::uint8_t* p = pRle + *pRow;
+    Px_T* q = pQRow;
+    int x = nDstX;
+    const unsigned uN = *p >> 1;
+    ZT_CHECK(uN > 0);
+    int n = static_cast<int>(uN);
+    bool bOpaque = (*p & 1) != 0;
+    if (nDstX < nClipX0) {
+      // Walk the runs left of the clip edge without touching the destination; q already
+      // stands at the clip edge.
+      for (;;) {
+        if (x + n > nClipX0) {
+          if (bOpaque) p += nClipX0 - x;  // pass over the indices of the cut-off pixels
+          n = x + n - nClipX0;
+          x = nClipX0;
+          break;
+        }
+        x += n;
+        p += bOpaque ? n + 1 : 1;
+        n = *p >> 1;
+        bOpaque = (*p & 1) != 0;
+      }
+    }
+    // Whole runs, as long as they end strictly before e: the run that reaches e is the last.
+    while (x + n < e) {
+      ++p;
+      if (bOpaque) {
+        detail::CopyIdx(q, p, pPal, n);
+        p += n;
+      }
+      q += n;
+      x += n;
+      n = *p >> 1;
+      bOpaque = (*p & 1) != 0;
+    }
+    if (x < e && bOpaque) detail::CopyIdx(q, p + 1, pPal, e - x);
+    if (nRow + 1 < nH) pQRow += nDstW;
+  }
+}
+
+}  // namespace zt::ras
