@@ -9,6 +9,9 @@
 // is bounded by nSrcW and the clip rectangle (nW takes part only in the emptiness test, so
 // narrow the drawn part with the clip rectangle). Nothing checks the clip rectangle against the
 // destination, nH against the sprite height or the indices against the palette.
+// pRle, pOff and pDst must not be null (reported, nothing drawn). pPal may be null for a sprite
+// without opaque pixels (the encoder hands out its empty palette as null); a null palette is
+// reported when an opaque pixel is about to be drawn, and the call stops there.
 //
 //   const std::uint8_t* pRle; const Rle8Enc_t::PxFmt8888_t* pPal; const std::uint32_t* pOff;
 //   ... Rle.GetRle(pRle, nRleNum); Rle.GetPal(pPal, nPalNum); Rle.GetOff(pOff, nOffNum);
@@ -42,6 +45,13 @@ inline void CopyIdx(Px_T* pQ, const std::uint8_t* pIdx, const Px_T* pPal, int n)
   for (; i < n; ++i) pQ[i] = pPal[pIdx[i]];
 }
 
+// A sprite without opaque pixels has an empty palette, which the encoder hands out as null; so
+// a null palette is reported only once an opaque pixel needs it, and drawing stops there.
+inline void NullPalette() {
+  const void* pPal = nullptr;
+  ZT_CHECK(pPal);
+}
+
 }  // namespace detail
 
 template <typename Px_T>
@@ -49,10 +59,9 @@ void Rle8Blt(const std::uint8_t* pRle, const Px_T* pPal, const std::uint32_t* pO
              int nSrcH, int nW, int nH, Px_T* pDst, int nDstW, int nDstH, int nDstX, int nDstY,
              int nClipX0, int nClipY0, int nClipX1, int nClipY1) {
   ZT_CHECK(pRle);
-  ZT_CHECK(pPal);
   ZT_CHECK(pOff);
   ZT_CHECK(pDst);
-  if (!pRle || !pPal || !pOff || !pDst) return;
+  if (!pRle || !pOff || !pDst) return;
   (void)nSrcH;
   const std::uint32_t* pRow = pOff;
   // An offset, not a pointer: before the cuts it may lie outside the destination.
@@ -107,6 +116,7 @@ void Rle8Blt(const std::uint8_t* pRle, const Px_T* pPal, const std::uint32_t* pO
     while (x + n < e) {
       ++p;
       if (bOpaque) {
+        if (!pPal) return detail::NullPalette();
         detail::CopyIdx(q, p, pPal, n);
         p += n;
       }
@@ -115,7 +125,10 @@ void Rle8Blt(const std::uint8_t* pRle, const Px_T* pPal, const std::uint32_t* pO
       n = *p >> 1;
       bOpaque = (*p & 1) != 0;
     }
-    if (x < e && bOpaque) detail::CopyIdx(q, p + 1, pPal, e - x);
+    if (x < e && bOpaque) {
+      if (!pPal) return detail::NullPalette();
+      detail::CopyIdx(q, p + 1, pPal, e - x);
+    }
     if (nRow + 1 < nH) pQRow += nDstW;
   }
 }
