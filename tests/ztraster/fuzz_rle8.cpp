@@ -56,8 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
   Enc.GetRle(pRle, nRle);
   Enc.GetPal(pPal, nPal);
   Enc.GetOff(pOff, nOff);
-  std::vector<std::uint32_t> Pal(static_cast<std::size_t>(nPal));
-  std::memcpy(Pal.data(), pPal, Pal.size() * 4);
+  std::vector<std::uint32_t> Pal;  // empty (null data) for a sprite without opaque pixels
+  for (int i = 0; i < nPal; ++i) Pal.push_back(zt::test::Word(pPal[i]));
 
   while (!In.Empty()) {
     const int nDstW = In.Range(1, 220), nDstH = In.Range(1, 16);
