@@ -28,21 +28,33 @@ namespace zt::ras {
 
 namespace detail {
 
-// Copies the palette entries of n indices, four at a time. The indices are read before the
-// stores so that the byte loads need not wait for them.
+// Copies the palette entries of n indices. Runs are short and their lengths vary, so the copy
+// keeps its branches few: one to three pixels take three (overlapping) stores, longer runs
+// blocks of four with the last block flush with the run's end.
+template <typename Px_T>
+inline void Copy4(Px_T* pQ, const std::uint8_t* pIdx, const Px_T* pPal) {
+  std::uint8_t a[4];
+  std::memcpy(a, pIdx, 4);  // the indices first, so the loads need not wait for the stores
+  const Px_T P0 = pPal[a[0]], P1 = pPal[a[1]], P2 = pPal[a[2]], P3 = pPal[a[3]];
+  pQ[0] = P0;
+  pQ[1] = P1;
+  pQ[2] = P2;
+  pQ[3] = P3;
+}
+
 template <typename Px_T>
 inline void CopyIdx(Px_T* pQ, const std::uint8_t* pIdx, const Px_T* pPal, int n) {
-  int i = 0;
-  for (; i + 4 <= n; i += 4) {
-    std::uint8_t a[4];
-    std::memcpy(a, pIdx + i, 4);
-    const Px_T P0 = pPal[a[0]], P1 = pPal[a[1]], P2 = pPal[a[2]], P3 = pPal[a[3]];
-    pQ[i] = P0;
-    pQ[i + 1] = P1;
-    pQ[i + 2] = P2;
-    pQ[i + 3] = P3;
+  if (n < 4) {
+    if (n <= 0) return;  // only a damaged stream has empty runs
+    const int h = n >> 1;
+    const Px_T P0 = pPal[pIdx[0]], P1 = pPal[pIdx[h]], P2 = pPal[pIdx[n - 1]];
+    pQ[0] = P0;
+    pQ[h] = P1;
+    pQ[n - 1] = P2;
+    return;
   }
-  for (; i < n; ++i) pQ[i] = pPal[pIdx[i]];
+  for (int i = 0; i + 4 < n; i += 4) Copy4(pQ + i, pIdx + i, pPal);
+  Copy4(pQ + n - 4, pIdx + n - 4, pPal);
 }
 
 // A sprite without opaque pixels has an empty palette, which the encoder hands out as null; so
@@ -107,7 +119,7 @@ void Rle8Blt(const std::uint8_t* pRle, const Px_T* pPal, const std::uint32_t* pO
           break;
         }
         x += n;
-        p += bOpaque ? n + 1 : 1;
+        p += 1 + (n & -static_cast<int>(bOpaque));  // past the run, without a branch on its kind
         n = *p >> 1;
         bOpaque = (*p & 1) != 0;
       }

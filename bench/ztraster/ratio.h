@@ -1,6 +1,7 @@
 // Side-by-side runs: benchmarks named "<case>/<implementation>" run one after another, and after
 // the run a summary prints, for every case, each implementation's time divided by zt's (above 1:
-// zt is faster; for the "limit" entry, how close zt comes to it).
+// zt is faster; for the "limit" entry, how close zt comes to it). With --benchmark_repetitions
+// the fastest repetition of each counts.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -22,7 +23,16 @@ class RatioReporter_t : public benchmark::ConsoleReporter {
       const std::size_t n = strName.rfind('/');
       const std::string strCase = strName.substr(0, n), strImpl = strName.substr(n + 1);
       if (!m_mTimes.count(strCase)) m_vCases.push_back(strCase);
-      m_mTimes[strCase].push_back({strImpl, R.GetAdjustedRealTime()});
+      // With repetitions the fastest run counts: the machine may be shared.
+      auto& v = m_mTimes[strCase];
+      const double d = R.GetAdjustedRealTime();
+      bool bSeen = false;
+      for (auto& [strI, dT] : v)
+        if (strI == strImpl) {
+          bSeen = true;
+          if (d < dT) dT = d;
+        }
+      if (!bSeen) v.push_back({strImpl, d});
     }
     ConsoleReporter::ReportRuns(vRuns);
   }
