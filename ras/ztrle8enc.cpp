@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "sys/ztassert.h"
@@ -22,19 +23,22 @@ inline std::uint32_t PxKey(const Px_t& Px) {
 }
 
 // Palette index by colour. Gives the same indices as a front-to-back search of the palette,
-// without its cost per pixel: a cache of the last colour (runs of one colour are common) in
-// front of an open-addressing table with room for every entry an 8-bit index can name.
+// without its cost per pixel: a direct-mapped cache of recent colours in front of an
+// open-addressing table with room for every entry an 8-bit index can name.
 class PalIndex_t {
  public:
   explicit PalIndex_t(std::vector<Px_t>& Pal) : m_Pal(Pal) {
     for (Slot_t& Slot : m_aSlots) Slot.nIdx = -1;
+    for (Slot_t& Slot : m_aCache) Slot.nIdx = -1;
   }
 
-  // The index of Px, appending it to the palette when it is new; -1 when the palette is full.
-  int Find(const Px_t& Px) {
-    const std::uint32_t uKey = PxKey(Px);
-    if (m_nLastIdx >= 0 && uKey == m_uLastKey) return m_nLastIdx;
-    std::uint32_t u = (uKey * 0x9e3779b1u) >> (32 - kSlotBits);
+  // The index of the colour uKey (the pixel Px), appending it to the palette when it is new;
+  // -1 when the palette is full.
+  int Find(std::uint32_t uKey, const Px_t& Px) {
+    const std::uint32_t uHash = uKey * 0x9e3779b1u;
+    Slot_t& Cached = m_aCache[uHash >> (32 - kCacheBits)];
+    if (Cached.uKey == uKey && Cached.nIdx >= 0) return Cached.nIdx;
+    std::uint32_t u = uHash >> (32 - kSlotBits);
     for (;; u = (u + 1) & (kSlots - 1)) {
       Slot_t& Slot = m_aSlots[u];
       if (Slot.nIdx < 0) {
@@ -46,22 +50,21 @@ class PalIndex_t {
       }
       if (Slot.uKey == uKey) break;
     }
-    m_uLastKey = uKey;
-    m_nLastIdx = m_aSlots[u].nIdx;
-    return m_nLastIdx;
+    Cached = m_aSlots[u];
+    return Cached.nIdx;
   }
 
  private:
   static constexpr int kSlotBits = 10;  // 1024 slots: at most a quarter used, probes stay short
   static constexpr std::uint32_t kSlots = 1u << kSlotBits;
+  static constexpr int kCacheBits = 12;
   struct Slot_t {
     std::uint32_t uKey;
     int nIdx;
   };
   std::vector<Px_t>& m_Pal;
   Slot_t m_aSlots[kSlots];
-  std::uint32_t m_uLastKey = 0;
-  int m_nLastIdx = -1;
+  Slot_t m_aCache[1u << kCacheBits];
 };
 
 }  // namespace
@@ -86,10 +89,14 @@ class Rle8EncImpl_t {
 
 void Rle8EncImpl_t::Encode(const Px_t* pSrc) {
   if (m_nW < 1 || m_nH < 1) return;
-  PalIndex_t PalIndex(m_Pal);
+  // 40 KB of tables: on the heap rather than the stack.
+  const std::unique_ptr<PalIndex_t> pPalIndex = std::make_unique<PalIndex_t>(m_Pal);
+  PalIndex_t& PalIndex = *pPalIndex;
   const std::size_t nW = static_cast<std::size_t>(m_nW);
   m_Off.reserve(static_cast<std::size_t>(m_nH));
   std::size_t nLen = 0;  // bytes of m_Rle in use; the vector is kept larger while rows are added
+  std::uint32_t uLastKey = 0;
+  int nLastIdx = -1;
   for (int y = 0; y < m_nH; ++y) {
     const Px_t* pRow = pSrc + static_cast<std::size_t>(y) * nW;
     m_Off.push_back(static_cast<std::uint32_t>(nLen));
@@ -97,24 +104,36 @@ void Rle8EncImpl_t::Encode(const Px_t* pSrc) {
     if (m_Rle.size() - nLen < 2 * nW) m_Rle.resize(nLen + 2 * nW + m_Rle.size() / 2);
     std::uint8_t* pOut = m_Rle.data() + nLen;
     std::size_t x = 0;
+    // A run closes where the kind changes, at the end of the row, or at 127 pixels. An opaque
+    // run writes its indices while it is scanned, and its control byte once its length is known.
     while (x < nW) {
-      const bool bOpaque = pRow[x].m_A != 0;
-      std::size_t n = 1;
-      while (x + n < nW && n < kMaxRun && (pRow[x + n].m_A != 0) == bOpaque) ++n;
-      *pOut++ = static_cast<std::uint8_t>((n << 1) | (bOpaque ? 1 : 0));
-      if (bOpaque) {
-        for (std::size_t i = 0; i < n; ++i) {
-          const int nIdx = PalIndex.Find(pRow[x + i]);
-          if (nIdx < 0) {
-            // More colours than 8-bit indices can name: keep nothing rather than a stream
-            // that draws wrong colours.
-            m_Rle.clear();
-            m_Pal.clear();
-            m_Off.clear();
-            return;
+      const std::size_t nMax = nW - x < kMaxRun ? nW - x : kMaxRun;
+      const Px_t* pRun = pRow + x;
+      std::uint8_t* pCtl = pOut++;
+      std::size_t n = 0;
+      if (pRun[0].m_A != 0) {
+        do {
+          // Neighbours often share a colour: the last one is checked first.
+          const std::uint32_t uKey = PxKey(pRun[n]);
+          if (uKey != uLastKey || nLastIdx < 0) {
+            nLastIdx = PalIndex.Find(uKey, pRun[n]);
+            uLastKey = uKey;
+            if (nLastIdx < 0) {
+              // More colours than 8-bit indices can name: keep nothing rather than a stream
+              // that draws wrong colours.
+              m_Rle.clear();
+              m_Pal.clear();
+              m_Off.clear();
+              return;
+            }
           }
-          *pOut++ = static_cast<std::uint8_t>(nIdx);
+          *pOut++ = static_cast<std::uint8_t>(nLastIdx);
+        } while (++n < nMax && pRun[n].m_A != 0);
+        *pCtl = static_cast<std::uint8_t>(n << 1 | 1);
+      } else {
+        while (++n < nMax && pRun[n].m_A == 0) {
         }
+        *pCtl = static_cast<std::uint8_t>(n << 1);
       }
       x += n;
     }

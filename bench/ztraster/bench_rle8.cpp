@@ -174,7 +174,7 @@ void BM_Encode(benchmark::State& St, std::vector<Px_t>* pImg, int n) {
     benchmark::DoNotOptimize(Enc.IsValid());
   }
   St.SetItemsProcessed(static_cast<std::int64_t>(St.iterations()) * n * n);
-  St.counters["ns/px"] = benchmark::Counter(double(n) * n * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  St.counters["s/px"] = benchmark::Counter(double(n) * n, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 }  // namespace
