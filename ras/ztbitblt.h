@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "ras/ztclip.h"
 #include "sys/ztassert.h"
 
 namespace zt::ras {
@@ -70,26 +71,16 @@ void BitBlt(const Px_T* pSrc, int nSrcW, int nSrcH, int nSrcX, int nSrcY, int nW
   ZT_CHECK(pSrc && pDst);
   if (!pSrc || !pDst) return;
   (void)nSrcH;
-  // Offsets, not pointers: the unclipped destination start may lie outside the array.
-  std::ptrdiff_t nSrcOff = static_cast<std::ptrdiff_t>(nSrcY) * nSrcW + nSrcX;
-  std::ptrdiff_t nDstOff = static_cast<std::ptrdiff_t>(nDstY) * nDstW + nDstX;
-  if (nClipX1 == -1) nClipX1 = nDstW;
-  if (nClipY1 == -1) nClipY1 = nDstH;
-  if (nDstX + nW > nClipX1) nW = nClipX1 - nDstX;
-  if (nDstY + nH > nClipY1) nH = nClipY1 - nDstY;
-  if (nDstX < nClipX0) {
-    const int d = nClipX0 - nDstX;
-    nW -= d;
-    nSrcOff += d;
-    nDstOff += d;
-  }
-  if (nDstY < nClipY0) {
-    const int d = nClipY0 - nDstY;
-    nH -= d;
-    nSrcOff += static_cast<std::ptrdiff_t>(d) * nSrcW;
-    nDstOff += static_cast<std::ptrdiff_t>(d) * nDstW;
-  }
-  if (nW <= 0 || nH <= 0) return;
+  const detail::Cut_t C = detail::CutRegion(nW, nH, nDstW, nDstH, nDstX, nDstY, nClipX0, nClipY0,
+                                            nClipX1, nClipY1);
+  if (C.nW <= 0 || C.nH <= 0) return;
+  nW = C.nW;
+  nH = C.nH;
+  // Offsets first, pointers once clipped: the unclipped destination start may lie outside.
+  const std::ptrdiff_t nSrcOff =
+      static_cast<std::ptrdiff_t>(nSrcY + C.nTop) * nSrcW + nSrcX + C.nLeft;
+  const std::ptrdiff_t nDstOff =
+      static_cast<std::ptrdiff_t>(nDstY + C.nTop) * nDstW + nDstX + C.nLeft;
 
   const Px_T* pS = pSrc + nSrcOff;
   Px_T* pD = pDst + nDstOff;

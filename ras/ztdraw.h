@@ -40,6 +40,24 @@ inline void PlotPx(Px_T* pDst, int nDstW, int nDstH, int x, int y, const Px_T& P
   pDst[static_cast<std::ptrdiff_t>(y) * nDstW + x] = Px;
 }
 
+// Steps the major coordinate a from a0 to a1 and the minor one b from b0, handing every point
+// (a, b) to Plot, the start included. b steps as soon as twice the error reaches the major delta.
+template <typename Plot_T>
+inline void Bresenham(int a, int b, int a1, int nDMajor, int nDMinor, int nMinorStep, Plot_T Plot) {
+  const int nMajorStep = a < a1 ? 1 : -1;
+  int e = 0;
+  Plot(a, b);
+  while (a != a1) {
+    a += nMajorStep;
+    e += nDMinor;
+    if (2 * e >= nDMajor) {
+      b += nMinorStep;
+      e -= nDMajor;
+    }
+    Plot(a, b);
+  }
+}
+
 }  // namespace detail
 
 // Bresenham line from (x0, y0) to (x1, y1), both end points drawn: max(|dx|, |dy|) + 1 pixels.
@@ -63,33 +81,14 @@ void DrawLine(int x0, int y0, int x1, int y1, const Px_T& Clr, Px_T* pDst, int n
     t = x0; x0 = y0; y0 = t;
     t = x1; x1 = y1; y1 = t;
   }
-  const int nMajor = x0 < x1 ? 1 : -1;
   const int nMinor = y0 < y1 ? 1 : -1;
-  int e = 0;
-  // Two copies of the loop keep the (major, minor) -> (x, y) choice out of the pixel loop.
-  if (bSteep) {
-    detail::PlotPx(pDst, nDstW, nDstH, y0, x0, Px);
-    while (x0 != x1) {
-      x0 += nMajor;
-      e += nDY;
-      if (2 * e >= nDX) {
-        y0 += nMinor;
-        e -= nDX;
-      }
-      detail::PlotPx(pDst, nDstW, nDstH, y0, x0, Px);
-    }
-  } else {
-    detail::PlotPx(pDst, nDstW, nDstH, x0, y0, Px);
-    while (x0 != x1) {
-      x0 += nMajor;
-      e += nDY;
-      if (2 * e >= nDX) {
-        y0 += nMinor;
-        e -= nDX;
-      }
-      detail::PlotPx(pDst, nDstW, nDstH, x0, y0, Px);
-    }
-  }
+  // One instance per orientation keeps the (major, minor) -> (x, y) choice out of the loop.
+  if (bSteep)
+    detail::Bresenham(x0, y0, x1, nDX, nDY, nMinor,
+                      [&](int a, int b) { detail::PlotPx(pDst, nDstW, nDstH, b, a, Px); });
+  else
+    detail::Bresenham(x0, y0, x1, nDX, nDY, nMinor,
+                      [&](int a, int b) { detail::PlotPx(pDst, nDstW, nDstH, a, b, Px); });
 }
 
 // Midpoint circle of radius nR around (nCX, nCY), eight-way symmetric. The square from

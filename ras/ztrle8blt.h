@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "ras/ztclip.h"
 #include "sys/ztassert.h"
 
 namespace zt::ras {
@@ -75,31 +76,19 @@ void Rle8Blt(const std::uint8_t* pRle, const Px_T* pPal, const std::uint32_t* pO
   ZT_CHECK(pDst);
   if (!pRle || !pOff || !pDst) return;
   (void)nSrcH;
-  const std::uint32_t* pRow = pOff;
-  // An offset, not a pointer: before the cuts it may lie outside the destination.
-  std::ptrdiff_t nDstRow = static_cast<std::ptrdiff_t>(nDstY) * nDstW + nDstX;
-  if (nClipX1 == -1) nClipX1 = nDstW;
-  if (nClipY1 == -1) nClipY1 = nDstH;
-  if (nDstX + nW > nClipX1) nW = nClipX1 - nDstX;
-  if (nDstY + nH > nClipY1) nH = nClipY1 - nDstY;
-  if (nDstX < nClipX0) {
-    const int d = nClipX0 - nDstX;
-    nW -= d;
-    nDstRow += d;
-  }
-  if (nDstY < nClipY0) {
-    const int d = nClipY0 - nDstY;
-    nH -= d;
-    nDstRow += static_cast<std::ptrdiff_t>(d) * nDstW;
-    pRow += d;
-  }
-  if (nW <= 0 || nH <= 0) return;
+  const detail::Cut_t C = detail::CutRegion(nW, nH, nDstW, nDstH, nDstX, nDstY, nClipX0, nClipY0,
+                                            nClipX1, nClipY1);
+  if (C.nW <= 0 || C.nH <= 0) return;
+  nH = C.nH;
+  nClipX1 = C.nClipX1;
+  const std::uint32_t* pRow = pOff + C.nTop;  // the sprite rows above the clip are skipped
   const int e = nDstX + nSrcW < nClipX1 ? nDstX + nSrcW : nClipX1;
   // Equivalent to the test above when nW = nSrcW; with a wider nW it keeps the left cut from
   // walking past the end of a row that ends left of the clip.
   if (e <= nClipX0) return;
 
-  Px_T* pQRow = pDst + nDstRow;
+  // Offsets first, pointers once clipped: the unclipped destination start may lie outside.
+  Px_T* pQRow = pDst + static_cast<std::ptrdiff_t>(nDstY + C.nTop) * nDstW + nDstX + C.nLeft;
   for (int nRow = 0; nRow < nH; ++nRow, ++pRow) {
     const std::uint8_t* p = pRle + *pRow;
     Px_T* q = pQRow;

@@ -92,6 +92,31 @@ std::vector<int> Positions(int w, int nDstW) {
   return v;
 }
 
+// Draws with Draw(pDst, x, y, Clip) and with the reference Ref(Dst, x, y, Clip) on copies of one
+// random background, for every clip rectangle and every position of a w x h region around the
+// destination, and compares the whole buffers, guards included. Stops at the first difference.
+template <typename Px_T, typename Draw_T, typename Ref_T>
+bool CompareEverywhere(Rand_t& R, const std::string& strWhat, int w, int h, int nDstW, int nDstH,
+                       Draw_T Draw, Ref_T Ref) {
+  const std::vector<Px_T> Bg = Background<Px_T>(R, nDstW * nDstH);
+  for (const Clip_t& C : Clips(R, nDstW, nDstH))
+    for (int y : Positions(h, nDstH))
+      for (int x : Positions(w, nDstW)) {
+        std::vector<Px_T> Got = Bg, Want = Bg;
+        Draw(Got.data() + kGuard, x, y, C);
+        std::vector<Px_T> Dst(Bg.begin() + kGuard, Bg.end() - kGuard);
+        Ref(Dst, x, y, C);
+        std::copy(Dst.begin(), Dst.end(), Want.begin() + kGuard);
+        if (std::memcmp(Got.data(), Want.data(), Got.size() * sizeof(Px_T)) != 0) {
+          ADD_FAILURE() << strWhat << " at (" << x << ", " << y << ") into " << nDstW << " x "
+                        << nDstH << ", clip (" << C.x0 << ", " << C.y0 << ", " << C.x1 << ", "
+                        << C.y1 << ")";
+          return false;
+        }
+      }
+  return true;
+}
+
 struct Sprite_t {
   std::vector<Px8888_t> Img;
   int w, h;
@@ -117,24 +142,15 @@ bool CheckSprite(Rand_t& R, const Sprite_t& S, int nDstW, int nDstH) {
   Enc.GetOff(pOff, n);
   const std::vector<std::uint32_t> Off(pOff, pOff + n);
 
-  const std::vector<std::uint32_t> Bg = Background<std::uint32_t>(R, nDstW * nDstH);
-  for (const Clip_t& C : Clips(R, nDstW, nDstH))
-    for (int y : Positions(S.h, nDstH))
-      for (int x : Positions(S.w, nDstW)) {
-        std::vector<std::uint32_t> Got = Bg, Want = Bg;
-        Rle8Blt(Rle.data(), Pal.data(), Off.data(), S.w, S.h, S.w, S.h, Got.data() + kGuard, nDstW,
-                nDstH, x, y, C.x0, C.y0, C.x1, C.y1);
-        std::vector<std::uint32_t> Dst(Want.begin() + kGuard, Want.end() - kGuard);
+  return CompareEverywhere<std::uint32_t>(
+      R, "sprite " + std::to_string(S.w) + " x " + std::to_string(S.h), S.w, S.h, nDstW, nDstH,
+      [&](std::uint32_t* pDst, int x, int y, const Clip_t& C) {
+        Rle8Blt(Rle.data(), Pal.data(), Off.data(), S.w, S.h, S.w, S.h, pDst, nDstW, nDstH, x, y,
+                C.x0, C.y0, C.x1, C.y1);
+      },
+      [&](std::vector<std::uint32_t>& Dst, int x, int y, const Clip_t& C) {
         zt::test::ReferenceSprite(S.Img, S.w, S.h, Dst, nDstW, nDstH, x, y, C);
-        std::copy(Dst.begin(), Dst.end(), Want.begin() + kGuard);
-        if (Got != Want) {
-          ADD_FAILURE() << "sprite " << S.w << " x " << S.h << " at (" << x << ", " << y
-                        << ") into " << nDstW << " x " << nDstH << ", clip (" << C.x0 << ", "
-                        << C.y0 << ", " << C.x1 << ", " << C.y1 << ")";
-          return false;
-        }
-      }
-  return true;
+      });
 }
 
 TEST(Rle8Differential, SmallSprites) {
@@ -178,28 +194,18 @@ bool CheckBlt(Rand_t& R, int nSrcW, int nSrcH, int nW, int nH, int nDstW, int nD
   std::vector<PxFmt888_t> Src(static_cast<std::size_t>(nSrcW) * nSrcH);
   for (PxFmt888_t& Px : Src)
     Px = {std::uint8_t(R(256)), std::uint8_t(R(256)), std::uint8_t(R(256))};
-  const std::vector<PxFmt888_t> Bg = Background<PxFmt888_t>(R, nDstW * nDstH);
-  for (const Clip_t& C : Clips(R, nDstW, nDstH))
-    for (int y : Positions(nH, nDstH))
-      for (int x : Positions(nW, nDstW)) {
-        std::vector<PxFmt888_t> Got = Bg;
-        BitBlt(Src.data(), nSrcW, nSrcH, nSrcX, nSrcY, nW, nH, Got.data() + kGuard, nDstW, nDstH,
-               x, y, C.x0, C.y0, C.x1, C.y1);
-        std::vector<PxFmt888_t> Dst(Bg.begin() + kGuard, Bg.end() - kGuard);
+  return CompareEverywhere<PxFmt888_t>(
+      R,
+      "region " + std::to_string(nW) + " x " + std::to_string(nH) + " of " +
+          std::to_string(nSrcW) + " x " + std::to_string(nSrcH),
+      nW, nH, nDstW, nDstH,
+      [&](PxFmt888_t* pDst, int x, int y, const Clip_t& C) {
+        BitBlt(Src.data(), nSrcW, nSrcH, nSrcX, nSrcY, nW, nH, pDst, nDstW, nDstH, x, y, C.x0,
+               C.y0, C.x1, C.y1);
+      },
+      [&](std::vector<PxFmt888_t>& Dst, int x, int y, const Clip_t& C) {
         zt::test::ReferenceBlt(Src, nSrcW, nSrcX, nSrcY, nW, nH, Dst, nDstW, nDstH, x, y, C);
-        const bool bSame =
-            std::memcmp(Got.data() + kGuard, Dst.data(), Dst.size() * sizeof(PxFmt888_t)) == 0 &&
-            std::memcmp(Got.data(), Bg.data(), kGuard * sizeof(PxFmt888_t)) == 0 &&
-            std::memcmp(Got.data() + Got.size() - kGuard, Bg.data() + Bg.size() - kGuard,
-                        kGuard * sizeof(PxFmt888_t)) == 0;
-        if (!bSame) {
-          ADD_FAILURE() << "region " << nW << " x " << nH << " of " << nSrcW << " x " << nSrcH
-                        << " at (" << x << ", " << y << ") into " << nDstW << " x " << nDstH
-                        << ", clip (" << C.x0 << ", " << C.y0 << ", " << C.x1 << ", " << C.y1 << ")";
-          return false;
-        }
-      }
-  return true;
+      });
 }
 
 TEST(BitBltDifferential, SmallRegions) {
