@@ -27,17 +27,18 @@ inline std::uint32_t PxKey(const Px_t& Px) {
 // open-addressing table with room for every entry an 8-bit index can name.
 class PalIndex_t {
  public:
+  // Empty cache slots hold key 0, which has alpha 0 and so never equals an opaque pixel.
   explicit PalIndex_t(std::vector<Px_t>& Pal) : m_Pal(Pal) {
-    for (Slot_t& Slot : m_aSlots) Slot.nIdx = -1;
-    for (Slot_t& Slot : m_aCache) Slot.nIdx = -1;
+    for (Slot_t& Slot : m_aSlots) Slot = {0, -1};
+    for (Slot_t& Slot : m_aCache) Slot = {0, -1};
   }
 
-  // The index of the colour uKey (the pixel Px), appending it to the palette when it is new;
-  // -1 when the palette is full.
+  // The index of the opaque colour uKey (the pixel Px), appending it to the palette when it is
+  // new; -1 when the palette is full.
   int Find(std::uint32_t uKey, const Px_t& Px) {
     const std::uint32_t uHash = uKey * 0x9e3779b1u;
     Slot_t& Cached = m_aCache[uHash >> (32 - kCacheBits)];
-    if (Cached.uKey == uKey && Cached.nIdx >= 0) return Cached.nIdx;
+    if (Cached.uKey == uKey) return Cached.nIdx;
     std::uint32_t u = uHash >> (32 - kSlotBits);
     for (;; u = (u + 1) & (kSlots - 1)) {
       Slot_t& Slot = m_aSlots[u];
@@ -95,7 +96,7 @@ void Rle8EncImpl_t::Encode(const Px_t* pSrc) {
   const std::size_t nW = static_cast<std::size_t>(m_nW);
   m_Off.reserve(static_cast<std::size_t>(m_nH));
   std::size_t nLen = 0;  // bytes of m_Rle in use; the vector is kept larger while rows are added
-  std::uint32_t uLastKey = 0;
+  std::uint32_t uLastKey = 0;  // alpha 0: no opaque pixel matches it before the first lookup
   int nLastIdx = -1;
   for (int y = 0; y < m_nH; ++y) {
     const Px_t* pRow = pSrc + static_cast<std::size_t>(y) * nW;
@@ -115,7 +116,7 @@ void Rle8EncImpl_t::Encode(const Px_t* pSrc) {
         do {
           // Neighbours often share a colour: the last one is checked first.
           const std::uint32_t uKey = PxKey(pRun[n]);
-          if (uKey != uLastKey || nLastIdx < 0) {
+          if (uKey != uLastKey) {
             nLastIdx = PalIndex.Find(uKey, pRun[n]);
             uLastKey = uKey;
             if (nLastIdx < 0) {
