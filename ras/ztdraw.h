@@ -40,24 +40,6 @@ inline void PlotPx(Px_T* pDst, int nDstW, int nDstH, int x, int y, const Px_T& P
   pDst[static_cast<std::ptrdiff_t>(y) * nDstW + x] = Px;
 }
 
-// Steps the major coordinate a from a0 to a1 and the minor one b from b0, handing every point
-// (a, b) to Plot, the start included. b steps as soon as twice the error reaches the major delta.
-template <typename Plot_T>
-inline void Bresenham(int a, int b, int a1, int nDMajor, int nDMinor, int nMinorStep, Plot_T Plot) {
-  const int nMajorStep = a < a1 ? 1 : -1;
-  int e = 0;
-  Plot(a, b);
-  while (a != a1) {
-    a += nMajorStep;
-    e += nDMinor;
-    if (2 * e >= nDMajor) {
-      b += nMinorStep;
-      e -= nDMajor;
-    }
-    Plot(a, b);
-  }
-}
-
 }  // namespace detail
 
 // Bresenham line from (x0, y0) to (x1, y1), both end points drawn: max(|dx|, |dy|) + 1 pixels.
@@ -81,14 +63,29 @@ void DrawLine(int x0, int y0, int x1, int y1, const Px_T& Clr, Px_T* pDst, int n
     t = x0; x0 = y0; y0 = t;
     t = x1; x1 = y1; y1 = t;
   }
-  const int nMinor = y0 < y1 ? 1 : -1;
-  // One instance per orientation keeps the (major, minor) -> (x, y) choice out of the loop.
-  if (bSteep)
-    detail::Bresenham(x0, y0, x1, nDX, nDY, nMinor,
-                      [&](int a, int b) { detail::PlotPx(pDst, nDstW, nDstH, b, a, Px); });
-  else
-    detail::Bresenham(x0, y0, x1, nDX, nDY, nMinor,
-                      [&](int a, int b) { detail::PlotPx(pDst, nDstW, nDstH, a, b, Px); });
+  // The walk steps a pointer: one pixel along the major axis per step, one row or column more
+  // when twice the error reaches the major delta.
+  const std::ptrdiff_t nRow = nDstW;
+  const std::ptrdiff_t nMajorStep = bSteep ? (x0 < x1 ? nRow : -nRow) : (x0 < x1 ? 1 : -1);
+  const std::ptrdiff_t nMinorStep = bSteep ? (y0 < y1 ? 1 : -1) : (y0 < y1 ? nRow : -nRow);
+  const int xs = bSteep ? y0 : x0, ys = bSteep ? x0 : y0;  // start and end in (x, y)
+  const int xe = bSteep ? y1 : x1, ye = bSteep ? x1 : y1;
+  detail::PlotPx(pDst, nDstW, nDstH, xs, ys, Px);
+  if (nDX == 0) return;
+  // Every pixel between lies in the box of the two end points; the checked plot of the end
+  // point confirms where the walk arrives.
+  Px_T* q = pDst + static_cast<std::ptrdiff_t>(ys) * nRow + xs;
+  int e = 0;
+  for (int k = 1; k < nDX; ++k) {
+    q += nMajorStep;
+    e += nDY;
+    if (2 * e >= nDX) {
+      q += nMinorStep;
+      e -= nDX;
+    }
+    *q = Px;
+  }
+  detail::PlotPx(pDst, nDstW, nDstH, xe, ye, Px);
 }
 
 // Midpoint circle of radius nR around (nCX, nCY), eight-way symmetric. The square from
