@@ -37,9 +37,12 @@ namespace detail {
 inline void CopyBytes(unsigned char* pD, const unsigned char* pS, std::size_t n) {
   if (n > 256) {
     std::memcpy(pD, pS, n);
-  } else if (n >= 16) {
+  } else if (n >= 32) {
     std::size_t i = 0;
-    for (; i + 16 < n; i += 16) std::memcpy(pD + i, pS + i, 16);
+    for (; i + 32 < n; i += 32) std::memcpy(pD + i, pS + i, 32);
+    std::memcpy(pD + n - 32, pS + n - 32, 32);
+  } else if (n >= 16) {
+    std::memcpy(pD, pS, 16);
     std::memcpy(pD + n - 16, pS + n - 16, 16);
   } else if (n >= 8) {
     std::memcpy(pD, pS, 8);
