@@ -1,9 +1,9 @@
 // Memory manager: the replaced global operators, the two layers under them (counts and the block
 // table) and the exit report.
 //
-// Nothing here allocates through the operators it replaces: blocks and the table's nodes come
-// straight from malloc, and all state but the table is constant-initialised, so the operators
-// work from the very first allocation of the process.
+// Nothing here allocates through the operators it replaces: blocks and the table's memory come
+// from malloc, and all state but the table is constant-initialised, so the operators work from the
+// very first allocation of the process.
 #include <cinttypes>
 #include <climits>
 #include <cstdint>

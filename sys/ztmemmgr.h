@@ -11,8 +11,12 @@
 //
 // INCLUDE THIS HEADER LAST in a source file: a standard header included after it would see new as a
 // macro. With libstdc++ such an include stops the compilation with the message
-// "sys/ztmemmgr.h must be the last #include". Define ZT_MEMMGR_NO_NEW_MACRO before including it to
-// get the declarations without the macro (allocations are then recorded with the site "?", "?", -1).
+// "sys/ztmemmgr.h must be the last #include". After it, "operator new" cannot be named either (call
+// it in a file without the macro). Define ZT_MEMMGR_NO_NEW_MACRO before including it to get the
+// declarations without the macro (allocations are then recorded with the site "?", "?", -1).
+//
+// A failed allocation is recorded as a null block and trapped; then the nothrow forms return null
+// and the others throw std::bad_alloc.
 //
 // The memory manager serves one thread; a program that allocates from several threads must
 // serialise its allocations itself.
@@ -38,8 +42,8 @@ const char* GetModuleName() noexcept;
 // next call.
 const char* FormatSize(int nSize) noexcept;
 
-// The basic layer under the operators: counted but not recorded. RawAlloc registers the exit report
-// on its first call; RawFree(nullptr) counts as a release.
+// The basic layer under the operators: counted but not recorded, straight from malloc and back to
+// free. The first RawAlloc makes the exit report due; RawFree(nullptr) counts as a release.
 void* RawAlloc(std::size_t uSize) noexcept;
 void RawFree(void* p) noexcept;
 
