@@ -15,6 +15,15 @@
 //   type <class> <child-index> <text>   types the text into that child control, then Return
 //   close <class>               posts WM_CLOSE to the class's window
 //   sleep <ms>
+//   waittitle <class> <timeout-ms> <text>
+//       waits until the class's window has that title; prints "title: <text>", or the last title
+//       seen in an error line.
+//   rect <class>                prints "window: l t r b", "client: l t r b" (screen coordinates),
+//                               "style: 0x%08X" and "exstyle: 0x%08X" of the class's window
+//   desktop                     prints "desktop: <width> <height>"
+//   closebutton <class>         prints "closebutton: <x> <y>", a screen point on the caption's
+//                               close button (for a real click from outside)
+//   clientsize <class> <w> <h>  resizes the window so that its client area is w × h, in place
 #include <windows.h>
 
 #include <cstdio>
@@ -108,6 +117,71 @@ HWND NeedClass(const char* pszClass, int nTimeoutMs) {
   return hWnd;
 }
 
+bool WaitTitle(const char* pszClass, int nTimeoutMs, const char* pszText) {
+  HWND hWnd = NeedClass(pszClass, nTimeoutMs);
+  if (!hWnd) return false;
+  std::string strTitle;
+  for (int nWaited = 0;; nWaited += 20) {
+    strTitle = WindowText(hWnd);
+    if (strTitle == pszText) {
+      std::printf("title: %s\n", strTitle.c_str());
+      return true;
+    }
+    if (nWaited >= nTimeoutMs) break;
+    ::Sleep(20);
+  }
+  std::printf("error: title \"%s\", expected \"%s\"\n", strTitle.c_str(), pszText);
+  return false;
+}
+
+void PrintRect(const char* pszName, const RECT& rc) {
+  std::printf("%s: %ld %ld %ld %ld\n", pszName, static_cast<long>(rc.left),
+              static_cast<long>(rc.top), static_cast<long>(rc.right), static_cast<long>(rc.bottom));
+}
+
+void PrintGeometry(HWND hWnd) {
+  RECT rcWin = {};
+  ::GetWindowRect(hWnd, &rcWin);
+  RECT rcCl = {};
+  ::GetClientRect(hWnd, &rcCl);
+  POINT ptTopLeft = {0, 0};
+  ::ClientToScreen(hWnd, &ptTopLeft);
+  ::OffsetRect(&rcCl, ptTopLeft.x, ptTopLeft.y);
+  PrintRect("window", rcWin);
+  PrintRect("client", rcCl);
+  std::printf("style: 0x%08lX\n", static_cast<unsigned long>(::GetWindowLongW(hWnd, GWL_STYLE)));
+  std::printf("exstyle: 0x%08lX\n",
+              static_cast<unsigned long>(::GetWindowLongW(hWnd, GWL_EXSTYLE)));
+}
+
+// Walks the caption row from the right until the window's own hit test says "close button".
+bool PrintCloseButton(HWND hWnd) {
+  RECT rcWin = {};
+  ::GetWindowRect(hWnd, &rcWin);
+  RECT rcCl = {};
+  ::GetClientRect(hWnd, &rcCl);
+  POINT ptTopLeft = {0, 0};
+  ::ClientToScreen(hWnd, &ptTopLeft);
+  const int nY = (rcWin.top + ptTopLeft.y) / 2;  // halfway between the outer edge and the client
+  for (int nX = rcWin.right - 1; nX > rcWin.left; --nX) {
+    const LRESULT lHit = ::SendMessageW(hWnd, WM_NCHITTEST, 0, MAKELPARAM(nX, nY));
+    if (lHit == HTCLOSE) {
+      std::printf("closebutton: %d %d\n", nX - 4, nY);  // a little inside its right edge
+      return true;
+    }
+  }
+  std::printf("error: no close button\n");
+  return false;
+}
+
+void SetClientSize(HWND hWnd, int nClW, int nClH) {
+  RECT rc = {0, 0, nClW, nClH};
+  ::AdjustWindowRectEx(&rc, static_cast<DWORD>(::GetWindowLongW(hWnd, GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(::GetWindowLongW(hWnd, GWL_EXSTYLE)));
+  ::SetWindowPos(hWnd, nullptr, 0, 0, rc.right - rc.left, rc.bottom - rc.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -173,6 +247,29 @@ int main(int argc, char** argv) {
       if (hWnd) ::PostMessageA(hWnd, WM_CLOSE, 0, 0);
       bOk = hWnd != nullptr;
       i += 2;
+    } else if (strCmd == "waittitle") {
+      bOk = WaitTitle(Arg(1), std::atoi(Arg(2)), Arg(3));
+      i += 4;
+    } else if (strCmd == "rect") {
+      HWND hWnd = NeedClass(Arg(1), 5000);
+      if (hWnd) PrintGeometry(hWnd);
+      bOk = hWnd != nullptr;
+      i += 2;
+    } else if (strCmd == "desktop") {
+      RECT rcDesk = {};
+      ::GetWindowRect(::GetDesktopWindow(), &rcDesk);
+      std::printf("desktop: %ld %ld\n", static_cast<long>(rcDesk.right - rcDesk.left),
+                  static_cast<long>(rcDesk.bottom - rcDesk.top));
+      i += 1;
+    } else if (strCmd == "closebutton") {
+      HWND hWnd = NeedClass(Arg(1), 5000);
+      bOk = hWnd && PrintCloseButton(hWnd);
+      i += 2;
+    } else if (strCmd == "clientsize") {
+      HWND hWnd = NeedClass(Arg(1), 5000);
+      if (hWnd) SetClientSize(hWnd, std::atoi(Arg(2)), std::atoi(Arg(3)));
+      bOk = hWnd != nullptr;
+      i += 4;
     } else if (strCmd == "sleep") {
       ::Sleep(static_cast<DWORD>(std::atoi(Arg(1))));
       i += 2;

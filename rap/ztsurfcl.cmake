@@ -1,0 +1,7 @@
+# Surface client: a receiver of the window application that presents a 32-bit pixel surface.
+zt_add_module(ztsurfcl
+  SOURCES       ztsurfcl.cpp
+  WIN32_SOURCES ztsurfcl_win32.cpp
+  POSIX_SOURCES ztsurfcl_posix.cpp
+  MODULES       ztwinapp ztassert
+  WIN32_LIBS    gdi32 user32)
