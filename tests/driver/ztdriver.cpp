@@ -24,6 +24,7 @@
 //   closebutton <class>         prints "closebutton: <x> <y>", a screen point on the caption's
 //                               close button (for a real click from outside)
 //   clientsize <class> <w> <h>  resizes the window so that its client area is w × h, in place
+//   cursor <x> <y>              moves the mouse pointer to that screen point
 #include <windows.h>
 
 #include <cstdio>
@@ -270,6 +271,9 @@ int main(int argc, char** argv) {
       if (hWnd) SetClientSize(hWnd, std::atoi(Arg(2)), std::atoi(Arg(3)));
       bOk = hWnd != nullptr;
       i += 4;
+    } else if (strCmd == "cursor") {
+      bOk = ::SetCursorPos(std::atoi(Arg(1)), std::atoi(Arg(2))) != FALSE;
+      i += 3;
     } else if (strCmd == "sleep") {
       ::Sleep(static_cast<DWORD>(std::atoi(Arg(1))));
       i += 2;
