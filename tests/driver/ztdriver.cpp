@@ -23,7 +23,8 @@
 //   desktop                     prints "desktop: <width> <height>"
 //   closebutton <class>         prints "closebutton: <x> <y>", a screen point on the caption's
 //                               close button (for a real click from outside)
-//   clientsize <class> <w> <h>  resizes the window so that its client area is w × h, in place
+//   clientrect <class> <x> <y> <w> <h>
+//       moves and resizes the window so that its client area is w × h at screen point (x, y)
 //   cursor <x> <y>              moves the mouse pointer to that screen point
 #include <windows.h>
 
@@ -175,12 +176,12 @@ bool PrintCloseButton(HWND hWnd) {
   return false;
 }
 
-void SetClientSize(HWND hWnd, int nClW, int nClH) {
-  RECT rc = {0, 0, nClW, nClH};
+void SetClientRect(HWND hWnd, int nX, int nY, int nClW, int nClH) {
+  RECT rc = {nX, nY, nX + nClW, nY + nClH};
   ::AdjustWindowRectEx(&rc, static_cast<DWORD>(::GetWindowLongW(hWnd, GWL_STYLE)), FALSE,
                        static_cast<DWORD>(::GetWindowLongW(hWnd, GWL_EXSTYLE)));
-  ::SetWindowPos(hWnd, nullptr, 0, 0, rc.right - rc.left, rc.bottom - rc.top,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  ::SetWindowPos(hWnd, nullptr, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 }  // namespace
@@ -266,11 +267,13 @@ int main(int argc, char** argv) {
       HWND hWnd = NeedClass(Arg(1), 5000);
       bOk = hWnd && PrintCloseButton(hWnd);
       i += 2;
-    } else if (strCmd == "clientsize") {
+    } else if (strCmd == "clientrect") {
       HWND hWnd = NeedClass(Arg(1), 5000);
-      if (hWnd) SetClientSize(hWnd, std::atoi(Arg(2)), std::atoi(Arg(3)));
+      if (hWnd)
+        SetClientRect(hWnd, std::atoi(Arg(2)), std::atoi(Arg(3)), std::atoi(Arg(4)),
+                      std::atoi(Arg(5)));
       bOk = hWnd != nullptr;
-      i += 4;
+      i += 6;
     } else if (strCmd == "cursor") {
       bOk = ::SetCursorPos(std::atoi(Arg(1)), std::atoi(Arg(2))) != FALSE;
       i += 3;
