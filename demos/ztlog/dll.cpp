@@ -1,0 +1,25 @@
+#include "demos/ztlog/dll.h"
+
+#include "sys/ztassert.h"
+
+using zt::sys::GetLog;
+using zt::sys::Log_t;
+
+void BindAppLog(Log_t* pAppLog, bool bBind) {
+  ZT_CHECK(pAppLog);
+  GetLog().Bind(bBind ? pAppLog : nullptr);
+}
+
+int SomeDllFunc(int n) {
+  GetLog().Printf("o.DLL SomeDllFunc(%d) has just been called.", n);
+  return n + 1;
+}
+
+namespace ztlogdll {
+
+void LogAttached() {
+  GetLog().Printf("o.DLL The module has just been attached.");
+  GetLog().Printf("o.DLL Still logs only into the log history...");
+}
+
+}  // namespace ztlogdll
