@@ -141,16 +141,21 @@ void PrintRect(const char* pszName, const RECT& rc) {
               static_cast<long>(rc.top), static_cast<long>(rc.right), static_cast<long>(rc.bottom));
 }
 
-void PrintGeometry(HWND hWnd) {
-  RECT rcWin = {};
-  ::GetWindowRect(hWnd, &rcWin);
+// The client area in screen coordinates.
+RECT ScreenClientRect(HWND hWnd) {
   RECT rcCl = {};
   ::GetClientRect(hWnd, &rcCl);
   POINT ptTopLeft = {0, 0};
   ::ClientToScreen(hWnd, &ptTopLeft);
   ::OffsetRect(&rcCl, ptTopLeft.x, ptTopLeft.y);
+  return rcCl;
+}
+
+void PrintGeometry(HWND hWnd) {
+  RECT rcWin = {};
+  ::GetWindowRect(hWnd, &rcWin);
   PrintRect("window", rcWin);
-  PrintRect("client", rcCl);
+  PrintRect("client", ScreenClientRect(hWnd));
   std::printf("style: 0x%08lX\n", static_cast<unsigned long>(::GetWindowLongW(hWnd, GWL_STYLE)));
   std::printf("exstyle: 0x%08lX\n",
               static_cast<unsigned long>(::GetWindowLongW(hWnd, GWL_EXSTYLE)));
@@ -160,11 +165,7 @@ void PrintGeometry(HWND hWnd) {
 bool PrintCloseButton(HWND hWnd) {
   RECT rcWin = {};
   ::GetWindowRect(hWnd, &rcWin);
-  RECT rcCl = {};
-  ::GetClientRect(hWnd, &rcCl);
-  POINT ptTopLeft = {0, 0};
-  ::ClientToScreen(hWnd, &ptTopLeft);
-  const int nY = (rcWin.top + ptTopLeft.y) / 2;  // halfway between the outer edge and the client
+  const int nY = (rcWin.top + ScreenClientRect(hWnd).top) / 2;  // halfway between the outer edge and the client
   for (int nX = rcWin.right - 1; nX > rcWin.left; --nX) {
     const LRESULT lHit = ::SendMessageW(hWnd, WM_NCHITTEST, 0, MAKELPARAM(nX, nY));
     if (lHit == HTCLOSE) {
