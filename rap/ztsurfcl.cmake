@@ -2,6 +2,6 @@
 zt_add_module(ztsurfcl
   SOURCES       ztsurfcl.cpp
   WIN32_SOURCES ztsurfcl_win32.cpp
-  POSIX_SOURCES ztsurfcl_posix.cpp
+  POSIX_SOURCES ztsurfcl_x11.cpp
   MODULES       ztwinapp ztassert
   WIN32_LIBS    gdi32 user32)

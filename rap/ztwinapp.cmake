@@ -3,7 +3,8 @@
 zt_add_module(ztwinapp
   SOURCES       ztwinapp.cpp
   WIN32_SOURCES ztwinapp_win32.cpp
-  POSIX_SOURCES ztwinapp_posix.cpp
+  POSIX_SOURCES ztwinapp_x11.cpp
+  POSIX_LIBS    X11
   MODULES       ztassert
   WIN32_LIBS    user32 gdi32 kernel32)
 if(ZT_BACKEND STREQUAL "win32")

@@ -47,21 +47,6 @@ int High16(intptr_t lParam) {
   return static_cast<int>((static_cast<uintptr_t>(lParam) >> 16) & 0xFFFFu);
 }
 
-int PollLoop() {
-  for (;;) {
-    int nExitCode = 0;
-    switch (platform::PeekMsg(&nExitCode)) {
-      case platform::Pump_t::kQuit:
-        return nExitCode;
-      case platform::Pump_t::kEmpty:
-        Send(WinApp_t::RunEv_t{});
-        break;
-      case platform::Pump_t::kHandled:
-        break;
-    }
-  }
-}
-
 int WaitLoop() {
   int nExitCode = 0;
   while (platform::WaitMsg(&nExitCode)) {
@@ -166,15 +151,15 @@ bool HandleMsg(unsigned uMsg, uintptr_t wParam, intptr_t lParam) {
   }
 }
 
-int Run(char* pszCmdLine) {
+bool Start(char* pszCmdLine) {
   g_pszCmdLine = pszCmdLine;
   ZT_CHECK(g_pszCmdLine);
   WinApp_t& App = WinApp_t::Get();
   WinApp_t::Cfg_t& AppCfg = Cfg();
-  if (!SetupWinApp(App, AppCfg)) return 0;
+  if (!SetupWinApp(App, AppCfg)) return false;
 
   HWND hWnd = platform::CreateAppWindow(ComputeGeom(AppCfg), AppCfg.m_bBlackBg);
-  if (!hWnd) return 0;
+  if (!hWnd) return false;
   g_hWnd = hWnd;
   App.SetTitle(AppCfg.m_pszTitle);
   Send(WinApp_t::InitEv_t{});
@@ -184,7 +169,32 @@ int Run(char* pszCmdLine) {
   Send(WinApp_t::SizeEv_t{nClW, nClH});
   platform::Show(g_hWnd);
   SetStartUpGate(false);
-  return AppCfg.m_bRunEvs ? PollLoop() : WaitLoop();
+  return true;
+}
+
+bool PumpOnce(int* pnExitCode) {
+  switch (platform::PeekMsg(pnExitCode)) {
+    case platform::Pump_t::kQuit:
+      return false;
+    case platform::Pump_t::kEmpty:
+      Send(WinApp_t::RunEv_t{});
+      break;
+    case platform::Pump_t::kHandled:
+      break;
+  }
+  return true;
+}
+
+int Run(char* pszCmdLine) {
+  if (!Start(pszCmdLine)) return 0;
+  int nExitCode = 0;
+  if (Cfg().m_bRunEvs) {
+    // One message per pass, RunEv whenever the queue is empty; never waits.
+    while (PumpOnce(&nExitCode)) {
+    }
+    return nExitCode;
+  }
+  return WaitLoop();
 }
 
 }  // namespace zt::rap::winapp

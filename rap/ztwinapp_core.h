@@ -77,8 +77,13 @@ void SetStartUpGate(bool bClosed);
 // For tests of the plain logic; the window handle is not touched.
 void ResetState();
 
-// The entry point's body: setup, creation, the initial events and the message loop. Returns the
-// exit code.
+// The entry point's body: Start, then the message loop. Returns the exit code.
 int Run(char* pszCmdLine);
+// Setup, creation, title, InitEv, the first SizeEv, showing, opening the gate. False when the
+// program is to end (setup declined or no window), with exit code 0.
+bool Start(char* pszCmdLine);
+// One pass of the polling loop: one message handled, or RunEv sent when the queue was empty.
+// False once the quit request is retrieved, with its exit code.
+bool PumpOnce(int* pnExitCode);
 
 }  // namespace zt::rap::winapp

@@ -41,3 +41,32 @@ pixel() {
   convert "$1" -crop "1x1+$2+$3" -depth 8 txt:- |
     sed -n 's/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/p' | head -n 1
 }
+
+# The X11 side (native build): a window found by its class, its title and rectangle.
+#   x_find <class>              prints the id of the first visible window of the class
+#   x_title <id> <text>         waits up to 20 s for that title; a failure ends the drive
+#   x_rect <id>                 prints "l t r b" of the window in root coordinates
+x_find() {
+  for _ in $(seq 200); do
+    id=$(xdotool search --onlyvisible --class "$1" 2>/dev/null | head -n 1)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+
+x_title() {
+  got=""
+  for _ in $(seq 200); do
+    got=$(xdotool getwindowname "$1" 2>/dev/null)
+    [ "$got" = "$2" ] && { echo "ok: title: $got"; return 0; }
+    sleep 0.1
+  done
+  fail "title \"$got\", expected \"$2\""
+}
+
+x_rect() {
+  xdotool getwindowgeometry "$1" |
+    sed -n 's/.*Position: \([-0-9]*\),\([-0-9]*\).*/\1 \2/p; s/.*Geometry: \([0-9]*\)x\([0-9]*\).*/\1 \2/p' |
+    tr '\n' ' ' | { read -r x y w h; echo "$x $y $((x + w)) $((y + h))"; }
+}
