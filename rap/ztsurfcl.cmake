@@ -5,3 +5,8 @@ zt_add_module(ztsurfcl
   POSIX_SOURCES ztsurfcl_x11.cpp
   MODULES       ztwinapp ztassert
   WIN32_LIBS    gdi32 user32)
+# The per-pixel conversion of the X11 presentation vectorises only from -O3 on with GCC.
+if(ZT_BACKEND STREQUAL "posix")
+  set_source_files_properties(ztsurfcl_x11.cpp PROPERTIES
+    COMPILE_OPTIONS "$<$<NOT:$<CONFIG:Debug>>:-O3>")
+endif()

@@ -15,6 +15,18 @@ namespace zt::rap::surfcl {
 
 namespace x11 {
 
+namespace {
+// Surface words 0xAABBGGRR become 0x00RRGGBB: red and blue swap places. Whole words, a loop the
+// compiler vectorises.
+void ConvertBgrxRow(const uint8_t* pIn, uint32_t* pOut, int nCount) {
+  for (int x = 0; x < nCount; ++x) {
+    uint32_t uPx;
+    std::memcpy(&uPx, pIn + 4 * x, 4);
+    pOut[x] = (uPx & 0xFF00u) | (uPx & 0xFFu) << 16 | (uPx >> 16 & 0xFFu);
+  }
+}
+}  // namespace
+
 bool Blitter_t::SetFormat(const PxFormat_t& Fmt) {
   if (Fmt.m_nBpp != 16 && Fmt.m_nBpp != 32) return false;
   const uint32_t auMasks[3] = {Fmt.m_uRedMask, Fmt.m_uGreenMask, Fmt.m_uBlueMask};
@@ -53,6 +65,7 @@ void Blitter_t::SetSizes(int nSurfW, int nSurfH, int nClW, int nClH) {
   };
   Map(m_vCols, nSurfW, nClW);
   Map(m_vRows, nSurfH, nClH);
+  m_vRowBuf.resize(static_cast<size_t>(nSurfW > 0 ? nSurfW : 0));
 }
 
 uint32_t Blitter_t::Convert(const SurfCl_t::PxFmt8888_t& Px) const {
@@ -64,8 +77,13 @@ uint32_t Blitter_t::Convert(const SurfCl_t::PxFmt8888_t& Px) const {
 }
 
 void Blitter_t::Blit(const SurfCl_t::PxFmt8888_t* pSrc, uint8_t* pDst, int nPitch) const {
-  const size_t nRowBytes = static_cast<size_t>(m_nClW) * static_cast<size_t>(m_Fmt.m_nBpp / 8);
-  const bool bIdentityCols = m_nClW == m_nSurfW;
+  // Sizes in locals: stores through the pixel pointers could otherwise alias the members and
+  // keep the loops from being vectorised.
+  const int nClW = m_nClW;
+  const int nSurfW = m_nSurfW;
+  const int* pnCols = m_vCols.data();
+  const size_t nRowBytes = static_cast<size_t>(nClW) * static_cast<size_t>(m_Fmt.m_nBpp / 8);
+  const bool bIdentityCols = nClW == nSurfW;
   for (int y = 0; y < m_nClH; ++y) {
     uint8_t* pRow = pDst + static_cast<ptrdiff_t>(y) * nPitch;
     const int nSrcY = m_vRows[static_cast<size_t>(y)];
@@ -73,20 +91,23 @@ void Blitter_t::Blit(const SurfCl_t::PxFmt8888_t* pSrc, uint8_t* pDst, int nPitc
       std::memcpy(pRow, pRow - nPitch, nRowBytes);
       continue;
     }
-    const SurfCl_t::PxFmt8888_t* pSrcRow = pSrc + static_cast<ptrdiff_t>(nSrcY) * m_nSurfW;
-    if (m_bBgrx) {
+    const SurfCl_t::PxFmt8888_t* pSrcRow = pSrc + static_cast<ptrdiff_t>(nSrcY) * nSurfW;
+    if (m_bBgrx && bIdentityCols) {
+      ConvertBgrxRow(reinterpret_cast<const uint8_t*>(pSrcRow), reinterpret_cast<uint32_t*>(pRow),
+                     nClW);
+    } else if (m_bBgrx) {
+      // Scaled: the source row converted once, then picked from by column.
+      uint32_t* pConv = m_vRowBuf.data();
+      ConvertBgrxRow(reinterpret_cast<const uint8_t*>(pSrcRow), pConv, nSurfW);
       uint32_t* pOut = reinterpret_cast<uint32_t*>(pRow);
-      for (int x = 0; x < m_nClW; ++x) {
-        const SurfCl_t::PxFmt8888_t& Px = pSrcRow[bIdentityCols ? x : m_vCols[static_cast<size_t>(x)]];
-        pOut[x] = static_cast<uint32_t>(Px.m_R) << 16 | static_cast<uint32_t>(Px.m_G) << 8 | Px.m_B;
-      }
+      for (int x = 0; x < nClW; ++x) pOut[x] = pConv[pnCols[x]];
     } else if (m_Fmt.m_nBpp == 32) {
       uint32_t* pOut = reinterpret_cast<uint32_t*>(pRow);
-      for (int x = 0; x < m_nClW; ++x) pOut[x] = Convert(pSrcRow[m_vCols[static_cast<size_t>(x)]]);
+      for (int x = 0; x < nClW; ++x) pOut[x] = Convert(pSrcRow[pnCols[x]]);
     } else {
       uint16_t* pOut = reinterpret_cast<uint16_t*>(pRow);
-      for (int x = 0; x < m_nClW; ++x)
-        pOut[x] = static_cast<uint16_t>(Convert(pSrcRow[m_vCols[static_cast<size_t>(x)]]));
+      for (int x = 0; x < nClW; ++x)
+        pOut[x] = static_cast<uint16_t>(Convert(pSrcRow[pnCols[x]]));
     }
   }
 }

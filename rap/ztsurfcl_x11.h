@@ -42,6 +42,7 @@ class Blitter_t {
   int m_nSurfW = -1, m_nSurfH = -1, m_nClW = -1, m_nClH = -1;
   std::vector<int> m_vCols;  // source column of each destination column
   std::vector<int> m_vRows;  // source row of each destination row
+  mutable std::vector<uint32_t> m_vRowBuf;  // one converted source row, when scaling
 };
 
 }  // namespace zt::rap::surfcl::x11
