@@ -26,6 +26,7 @@
 //   clientrect <class> <x> <y> <w> <h>
 //       moves and resizes the window so that its client area is w × h at screen point (x, y)
 //   cursor <x> <y>              moves the mouse pointer to that screen point
+//   show <class> <SW_ value>    ShowWindowAsync on the class's window (6 minimises, 9 restores)
 #include <windows.h>
 
 #include <cstdio>
@@ -275,6 +276,11 @@ int main(int argc, char** argv) {
                       std::atoi(Arg(5)));
       bOk = hWnd != nullptr;
       i += 6;
+    } else if (strCmd == "show") {
+      HWND hWnd = NeedClass(Arg(1), 5000);
+      if (hWnd) ::ShowWindowAsync(hWnd, std::atoi(Arg(2)));
+      bOk = hWnd != nullptr;
+      i += 3;
     } else if (strCmd == "cursor") {
       bOk = ::SetCursorPos(std::atoi(Arg(1)), std::atoi(Arg(2))) != FALSE;
       i += 3;

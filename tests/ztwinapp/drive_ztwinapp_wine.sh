@@ -61,6 +61,13 @@ xdotool keyup Return keyup alt
 check "client centred again" "$(field client)" "$centred"
 check "windowed style again" "$(field style)" "0x16CF0000"
 
+# Minimised: a size event of 0 x 0; restored: the size again.
+drv show $cls 6 > /dev/null
+title "Size Event: width = 0, height = 0"
+drv show $cls 9 > /dev/null
+title "Size Event: width = 512, height = 512"
+check "client centred after restoring" "$(field client)" "$centred"
+
 set -- $(drv closebutton $cls | sed -n 's/^closebutton: //p')
 [ $# = 2 ] || fail "no close button"
 xdotool mousemove "$1" "$2" click 1

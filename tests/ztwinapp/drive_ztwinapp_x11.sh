@@ -53,6 +53,12 @@ check "client centred again" "$(x_rect "$win")" "$centred"
 check "framed again" "$("$xwin" decorations "$win")" "decorations: 1"
 xdotool keyup Return keyup alt
 
+# Taken off the screen (iconified): a size event of 0 x 0; back: the size again.
+xdotool windowunmap "$win"
+x_title "$win" "Size Event: width = 0, height = 0"
+xdotool windowmap "$win"
+x_title "$win" "Size Event: width = 512, height = 512"
+
 "$xwin" close "$win"
 wait "$pid"
 rc=$? pid=""
