@@ -1,9 +1,19 @@
 #!/usr/bin/env bash
 # Fetches Debian's tinyxml source package (with Debian's patches applied by dpkg-source)
 # into third_party/tinyxml/src, then applies our own fixes from third_party/tinyxml/patches.
+# With --hash it only prints the hash of our patches, which it also leaves in src/.zt-patches.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 dest="$top/third_party/tinyxml"
+patches_hash() {
+  # Names and contents, in name order, so that a renamed or removed patch counts as a change.
+  ( cd "$dest" && for p in patches/*.patch; do [ -e "$p" ] && { echo "$p"; cat "$p"; }; done ) |
+    sha256sum | cut -d' ' -f1
+}
+if [ "${1:-}" = --hash ]; then
+  patches_hash
+  exit 0
+fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 ( cd "$work" && apt-get source -qq tinyxml >/dev/null 2>&1 )
@@ -16,6 +26,7 @@ for p in "$dest"/patches/*.patch; do
   [ -e "$p" ] || continue
   patch -d "$dest/src.tmp" -p1 --forward --quiet < "$p"
 done
+patches_hash > "$dest/src.tmp/.zt-patches"
 rm -rf "$dest/src"
 mv "$dest/src.tmp" "$dest/src"
 echo "fetch_tinyxml: sources in $dest/src"

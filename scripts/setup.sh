@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs, with apt, what the two builds and their tests need, and fetches the TinyXML
-# sources. Idempotent: it installs only what is missing and fetches only once.
+# sources. Idempotent: it installs only what is missing and fetches again only when our TinyXML
+# patches changed.
 set -euo pipefail
 
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -13,7 +14,8 @@ native_pkgs=(
   wine xvfb xdotool imagemagick x11-apps
   googletest libbenchmark-dev
   libsdl2-dev libstb-dev libspdlog-dev libpugixml-dev libx11-dev
-  fonts-dejavu-core xfonts-base
+  libpixman-1-dev libsdl2-gfx-dev
+  fonts-dejavu-core xfonts-base python3
 )
 i386_pkgs=(wine32:i386)
 
@@ -23,13 +25,19 @@ for p in "${native_pkgs[@]}" "${i386_pkgs[@]}"; do
 done
 
 src_list=/etc/apt/sources.list.d/zt-src.sources
+# The sources are fetched again when our patches changed since they were applied: the fetch
+# script leaves the hash of the patches it applied in a stamp file beside the sources.
 need_src=0
 [ -d "$top/third_party/tinyxml/src" ] || need_src=1
+if [ "$need_src" = 0 ] && [ "$("$top/scripts/fetch_tinyxml.sh" --hash)" != \
+     "$(cat "$top/third_party/tinyxml/src/.zt-patches" 2>/dev/null)" ]; then
+  need_src=1
+fi
 
 if [ ${#missing[@]} -gt 0 ] || [ "$need_src" = 1 ]; then
   if [ "$(id -u)" != 0 ]; then
     echo "setup: these packages are missing: ${missing[*]:-none}" >&2
-    [ "$need_src" = 1 ] && echo "setup: the TinyXML sources are not fetched yet" >&2
+    [ "$need_src" = 1 ] && echo "setup: the TinyXML sources are not fetched yet, or our patches changed" >&2
     echo "setup: run this script as root (sudo $0) to install them, or install them yourself:" >&2
     echo "  sudo dpkg --add-architecture i386 && sudo apt-get update && sudo apt-get install ${missing[*]:-}" >&2
     exit 1

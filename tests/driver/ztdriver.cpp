@@ -4,7 +4,11 @@
 //
 //   dialog <caption> <answer> <timeout-ms>
 //       waits for a top-level window with that caption (a message box), prints its text as
-//       "text: <line>" lines, then answers it with "yes" or "no" (its buttons IDYES / IDNO).
+//       "text: <line>" lines, then answers it with "yes", "no" or "ok" (its buttons IDYES, IDNO,
+//       IDOK).
+//   buttons <caption> <timeout-ms>
+//       waits for a top-level window with that caption and prints the text of each of its
+//       visible buttons as "button: <text>" (the window stays as it is).
 //   gone <caption> <timeout-ms>
 //       waits until no top-level window has that caption.
 //   title <class> <timeout-ms>
@@ -85,23 +89,42 @@ std::string ClassOf(HWND hWnd) {
   return szClass;
 }
 
-bool Dialog(const char* pszCaption, const char* pszAnswer, int nTimeoutMs) {
+// Waits for a shown box with that caption, laid out; reports when there is none.
+HWND NeedBox(const char* pszCaption, int nTimeoutMs) {
   HWND hWnd = WaitWindow(nullptr, pszCaption, nTimeoutMs);
   if (!hWnd) {
     std::printf("error: no window \"%s\"\n", pszCaption);
-    return false;
+    return nullptr;
   }
   ::Sleep(100);  // let the box finish laying out its controls
+  return hWnd;
+}
+
+bool Dialog(const char* pszCaption, const char* pszAnswer, int nTimeoutMs) {
+  HWND hWnd = NeedBox(pszCaption, nTimeoutMs);
+  if (!hWnd) return false;
   for (HWND hChild : ChildrenOf(hWnd)) {
     if (::GetDlgCtrlID(hChild) == 0xFFFF && ClassOf(hChild) == "Static")
       PrintLines("text: ", WindowText(hChild));
   }
-  const int nId = std::strcmp(pszAnswer, "yes") == 0 ? IDYES : IDNO;
+  const int nId = std::strcmp(pszAnswer, "yes") == 0  ? IDYES
+                  : std::strcmp(pszAnswer, "ok") == 0 ? IDOK
+                                                      : IDNO;
   ::PostMessageA(hWnd, WM_COMMAND, MAKEWPARAM(nId, BN_CLICKED),
                  reinterpret_cast<LPARAM>(::GetDlgItem(hWnd, nId)));
   std::printf("answered: %s\n", pszAnswer);
   // Wait until this box is gone so that the next command sees the next one.
   for (int nWaited = 0; ::IsWindow(hWnd) && nWaited < nTimeoutMs; nWaited += 20) ::Sleep(20);
+  return true;
+}
+
+bool Buttons(const char* pszCaption, int nTimeoutMs) {
+  HWND hWnd = NeedBox(pszCaption, nTimeoutMs);
+  if (!hWnd) return false;
+  for (HWND hChild : ChildrenOf(hWnd)) {
+    if (ClassOf(hChild) == "Button" && ::IsWindowVisible(hChild))
+      std::printf("button: %s\n", WindowText(hChild).c_str());
+  }
   return true;
 }
 
@@ -197,6 +220,9 @@ int main(int argc, char** argv) {
     if (strCmd == "dialog") {
       bOk = Dialog(Arg(1), Arg(2), std::atoi(Arg(3)));
       i += 4;
+    } else if (strCmd == "buttons") {
+      bOk = Buttons(Arg(1), std::atoi(Arg(2)));
+      i += 3;
     } else if (strCmd == "gone") {
       bOk = Gone(Arg(1), std::atoi(Arg(2)));
       i += 3;

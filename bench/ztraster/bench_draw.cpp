@@ -1,0 +1,127 @@
+// DrawLine beside SDL2's software renderer (SDL_RenderDrawLine) and a loop that only stores the
+// colour to the same pixels (the limit), at lengths 8, 64 and 512 in each octant; DrawCircle
+// beside SDL2_gfx's circleRGBA on the same renderer at radii 4, 32 and 300.
+#include <SDL.h>
+#include <SDL2_gfxPrimitives.h>
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "ras/ztdraw.h"
+#include "ratio.h"
+
+namespace {
+
+constexpr int kSide = 1100, kCentre = 550;
+constexpr std::uint32_t kClr = 0xffffffffu;
+
+struct Canvas_t {
+  std::vector<std::uint32_t> Px = std::vector<std::uint32_t>(std::size_t(kSide) * kSide);
+  SDL_Surface* pSurf;
+  SDL_Renderer* pRnd;
+  Canvas_t() {
+    pSurf = SDL_CreateRGBSurfaceWithFormatFrom(Px.data(), kSide, kSide, 32, kSide * 4,
+                                               SDL_PIXELFORMAT_ABGR8888);
+    pRnd = SDL_CreateSoftwareRenderer(pSurf);
+    SDL_SetRenderDrawColor(pRnd, 255, 255, 255, 255);
+    SDL_SetRenderDrawBlendMode(pRnd, SDL_BLENDMODE_NONE);
+  }
+};
+
+Canvas_t& Canvas() {
+  static Canvas_t g_Canvas;
+  return g_Canvas;
+}
+
+// The pixels of a line, by the same stepping as DrawLine, as buffer offsets.
+std::vector<int> LineOffsets(int x0, int y0, int x1, int y1) {
+  std::vector<int> v;
+  const int dx = std::abs(x1 - x0), dy = std::abs(y1 - y0), sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+  const int n = dx > dy ? dx : dy;
+  for (int k = 0; k <= n; ++k) {
+    int x, y;
+    if (dy > dx) {
+      y = y0 + sy * k;
+      x = x0 + sx * ((2 * k * dx + dy) / (2 * dy));
+    } else {
+      x = x0 + sx * k;
+      y = y0 + sy * (dx ? (2 * k * dy + dx) / (2 * dx) : 0);
+    }
+    v.push_back(y * kSide + x);
+  }
+  return v;
+}
+
+void RegisterLine(int nLen, int nOctant) {
+  const double dAngle = (22.5 + 45.0 * nOctant) * 3.14159265358979 / 180.0;
+  const int x0 = kCentre, y0 = kCentre;
+  const int x1 = x0 + static_cast<int>(std::lround(nLen * std::cos(dAngle)));
+  const int y1 = y0 + static_cast<int>(std::lround(nLen * std::sin(dAngle)));
+  const std::string strCase = "DrawLine/len" + std::to_string(nLen) + "/octant" + std::to_string(nOctant);
+  benchmark::RegisterBenchmark((strCase + "/zt").c_str(), [=](benchmark::State& St) {
+    Canvas_t& C = Canvas();
+    int a = x0, b = y0, c = x1, d = y1;
+    for (auto _ : St) {
+      benchmark::DoNotOptimize(a);
+      benchmark::DoNotOptimize(c);
+      zt::ras::DrawLine(a, b, c, d, kClr, C.Px.data(), kSide, kSide);
+      benchmark::ClobberMemory();
+    }
+  });
+  benchmark::RegisterBenchmark((strCase + "/sdl2-renderer").c_str(), [=](benchmark::State& St) {
+    Canvas_t& C = Canvas();
+    for (auto _ : St) {
+      SDL_RenderDrawLine(C.pRnd, x0, y0, x1, y1);
+      SDL_RenderFlush(C.pRnd);
+      benchmark::ClobberMemory();
+    }
+  });
+  const std::vector<int> Off = LineOffsets(x0, y0, x1, y1);
+  benchmark::RegisterBenchmark((strCase + "/limit").c_str(), [=](benchmark::State& St) {
+    Canvas_t& C = Canvas();
+    std::uint32_t* p = C.Px.data();
+    const int* pOff = Off.data();
+    const int n = static_cast<int>(Off.size());
+    for (auto _ : St) {
+      for (int i = 0; i < n; ++i) p[pOff[i]] = kClr;
+      benchmark::ClobberMemory();
+    }
+  });
+}
+
+void RegisterCircle(int nR) {
+  const std::string strCase = "DrawCircle/r" + std::to_string(nR);
+  benchmark::RegisterBenchmark((strCase + "/zt").c_str(), [=](benchmark::State& St) {
+    Canvas_t& C = Canvas();
+    int r = nR;
+    for (auto _ : St) {
+      benchmark::DoNotOptimize(r);
+      zt::ras::DrawCircle(kCentre, kCentre, r, kClr, C.Px.data(), kSide, kSide);
+      benchmark::ClobberMemory();
+    }
+  });
+  benchmark::RegisterBenchmark((strCase + "/sdl2_gfx-circleRGBA").c_str(), [=](benchmark::State& St) {
+    Canvas_t& C = Canvas();
+    for (auto _ : St) {
+      circleRGBA(C.pRnd, kCentre, kCentre, static_cast<Sint16>(nR), 255, 255, 255, 255);
+      SDL_RenderFlush(C.pRnd);
+      benchmark::ClobberMemory();
+    }
+  });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  for (int nLen : {8, 64, 512})
+    for (int nOctant = 0; nOctant < 8; ++nOctant) RegisterLine(nLen, nOctant);
+  for (int nR : {4, 32, 300}) RegisterCircle(nR);
+  return zt::bench::RunWithRatios(
+      argc, argv, "DrawLine and DrawCircle on 32-bit pixels",
+      "goals: DrawLine sdl2-renderer >= 5 at length 8, >= 1.5 at 64, limit (stores only) >= 0.87 at "
+      "512; DrawCircle sdl2_gfx-circleRGBA >= 50 at radius 32");
+}

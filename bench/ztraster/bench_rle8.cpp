@@ -1,0 +1,207 @@
+// Rle8Blt beside SDL2's SDL_BlitSurface of the same sprite (a) as an 8-bit surface with a colour
+// key and (b) converted to 32 bits with a colour key and SDL_SetSurfaceRLE, into a 32-bit
+// destination; and Rle8Enc_t on a 1024^2 image.
+//
+// Sprites of 32^2 to 1024^2 pixels. Runs alternate between transparent and opaque; the mean run
+// length (of all runs) and the opaque share set the two kinds' mean lengths, lengths are
+// geometric around them. Combinations that would need runs shorter than one pixel are skipped.
+// Placements: whole, and half off each side of the destination.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "ras/ztrle8blt.h"
+#include "ras/ztrle8enc.h"
+#include "ratio.h"
+
+namespace {
+
+using zt::ras::Rle8Enc_t;
+using Px_t = Rle8Enc_t::PxFmt8888_t;
+
+constexpr int kColours = 200;
+constexpr std::uint32_t kKey = 0x00ff00ffu;  // colour key of the 32-bit surface; no sprite colour
+
+std::uint32_t Word(const Px_t& Px) {
+  std::uint32_t u;
+  std::memcpy(&u, &Px, 4);
+  return u;
+}
+
+// Palette colours: opaque, never equal to the key.
+Px_t Colour(int i) { return {std::uint8_t(i * 3 + 1), std::uint8_t(i * 5), std::uint8_t(i * 11), 255}; }
+
+// Indices per pixel (-1 transparent) of an n x n sprite.
+std::vector<int> MakeSprite(int n, double dMeanRun, double dOpaque, unsigned uSeed) {
+  std::mt19937 Gen(uSeed);
+  std::uniform_real_distribution<double> U(0.0, 1.0);
+  const double aMean[2] = {2 * dMeanRun * (1 - dOpaque), 2 * dMeanRun * dOpaque};  // transparent, opaque
+  std::vector<int> v;
+  v.reserve(static_cast<std::size_t>(n) * n);
+  int nKind = U(Gen) < dOpaque ? 1 : 0;
+  while (v.size() < static_cast<std::size_t>(n) * n) {
+    // Geometric length >= 1 with the kind's mean.
+    const double q = (aMean[nKind] - 1) / aMean[nKind];
+    int nLen = 1;
+    if (q > 0) nLen += static_cast<int>(std::floor(std::log(1 - U(Gen)) / std::log(q)));
+    for (int i = 0; i < nLen && v.size() < static_cast<std::size_t>(n) * n; ++i)
+      v.push_back(nKind ? static_cast<int>(Gen() % kColours) : -1);
+    nKind ^= 1;
+  }
+  return v;
+}
+
+struct Case_t {
+  int n;
+  int nDst;  // destination side
+  std::unique_ptr<Rle8Enc_t> pEnc;
+  const std::uint8_t* pRle;
+  const std::uint32_t* pOff;
+  std::vector<std::uint32_t> Pal;
+  std::vector<std::uint32_t> Dst;
+  SDL_Surface* pDst;
+  SDL_Surface* p8;   // (a)
+  SDL_Surface* p32;  // (b)
+  double dMeanRun, dOpaque;  // measured from the stream
+};
+
+Case_t* MakeCase(int n, double dMeanRun, double dOpaque) {
+  auto* C = new Case_t;
+  C->n = n;
+  C->nDst = n + 64;
+  const std::vector<int> Idx = MakeSprite(n, dMeanRun, dOpaque, static_cast<unsigned>(n * 131 + dMeanRun * 7 + dOpaque * 100));
+  std::vector<Px_t> Img(Idx.size());
+  std::vector<std::uint8_t> Img8(Idx.size());
+  std::vector<std::uint32_t> Img32(Idx.size());
+  for (std::size_t i = 0; i < Idx.size(); ++i) {
+    Img[i] = Idx[i] < 0 ? Px_t{0, 0, 0, 0} : Colour(Idx[i]);
+    Img8[i] = static_cast<std::uint8_t>(Idx[i] < 0 ? 255 : Idx[i]);
+    Img32[i] = Idx[i] < 0 ? kKey : Word(Colour(Idx[i]));
+  }
+  C->pEnc = std::make_unique<Rle8Enc_t>(Img.data(), n, n);
+  const Px_t* pPal;
+  int nPal, nRle, nOff;
+  C->pEnc->GetRle(C->pRle, nRle);
+  C->pEnc->GetPal(pPal, nPal);
+  C->pEnc->GetOff(C->pOff, nOff);
+  for (int i = 0; i < nPal; ++i) C->Pal.push_back(Word(pPal[i]));
+  // Measured runs: count control bytes.
+  int nRuns = 0, nOpaquePx = 0;
+  for (int y = 0; y < n; ++y) {
+    const std::uint8_t* p = C->pRle + C->pOff[y];
+    for (int x = 0; x < n;) {
+      const int c = *p >> 1, o = *p & 1;
+      ++nRuns;
+      x += c;
+      nOpaquePx += o * c;
+      p += o ? c + 1 : 1;
+    }
+  }
+  C->dMeanRun = double(n) * n / nRuns;
+  C->dOpaque = double(nOpaquePx) / (double(n) * n);
+
+  C->Dst.assign(static_cast<std::size_t>(C->nDst) * C->nDst, 0);
+  C->pDst = SDL_CreateRGBSurfaceWithFormatFrom(C->Dst.data(), C->nDst, C->nDst, 32, C->nDst * 4,
+                                               SDL_PIXELFORMAT_ABGR8888);
+  // (a) 8-bit surface, palette of the sprite's colours, index 255 as key.
+  SDL_Surface* p8 = SDL_CreateRGBSurfaceWithFormat(0, n, n, 8, SDL_PIXELFORMAT_INDEX8);
+  SDL_Color aCol[256] = {};
+  for (int i = 0; i < kColours; ++i) {
+    const Px_t Px = Colour(i);
+    aCol[i] = {Px.m_R, Px.m_G, Px.m_B, 255};
+  }
+  SDL_SetPaletteColors(p8->format->palette, aCol, 0, 256);
+  for (int y = 0; y < n; ++y) std::memcpy(static_cast<std::uint8_t*>(p8->pixels) + y * p8->pitch, &Img8[y * n], n);
+  SDL_SetColorKey(p8, SDL_TRUE, 255);
+  C->p8 = p8;
+  // (b) 32 bits in the destination's format, colour key, RLE.
+  SDL_Surface* p32 = SDL_CreateRGBSurfaceWithFormat(0, n, n, 32, SDL_PIXELFORMAT_ABGR8888);
+  for (int y = 0; y < n; ++y)
+    std::memcpy(static_cast<std::uint8_t*>(p32->pixels) + y * p32->pitch, &Img32[y * n], n * 4);
+  SDL_SetSurfaceBlendMode(p32, SDL_BLENDMODE_NONE);
+  SDL_SetColorKey(p32, SDL_TRUE, kKey);
+  SDL_SetSurfaceRLE(p32, 1);
+  SDL_Rect rc{0, 0, n, n};
+  SDL_BlitSurface(p32, nullptr, C->pDst, &rc);  // the first blit encodes the RLE form
+  if (!SDL_HasSurfaceRLE(p32)) std::fprintf(stderr, "warning: SDL did not take the RLE path\n");
+  C->p32 = p32;
+  return C;
+}
+
+void Register(Case_t* C, const char* pszLabel, const char* pszWhere, int x, int y) {
+  char szCase[128];
+  std::snprintf(szCase, sizeof szCase, "Rle8Blt/%dx%d/%s/%s", C->n, C->n, pszLabel, pszWhere);
+  const std::string strCase = szCase;
+  auto Done = [C](benchmark::State& St) {
+    St.SetItemsProcessed(static_cast<std::int64_t>(St.iterations()) * C->n * C->n);
+    St.counters["run"] = C->dMeanRun;
+    St.counters["opaque"] = C->dOpaque;
+  };
+  benchmark::RegisterBenchmark((strCase + "/zt").c_str(), [=](benchmark::State& St) {
+    int nX = x, nY = y;
+    for (auto _ : St) {
+      benchmark::DoNotOptimize(nX);
+      zt::ras::Rle8Blt(C->pRle, C->Pal.data(), C->pOff, C->n, C->n, C->n, C->n, C->Dst.data(),
+                       C->nDst, C->nDst, nX, nY, 0, 0, -1, -1);
+      benchmark::ClobberMemory();
+    }
+    Done(St);
+  });
+  auto Sdl = [=](SDL_Surface* pSrc) {
+    return [=](benchmark::State& St) {
+      for (auto _ : St) {
+        SDL_Rect rc{x, y, C->n, C->n};
+        SDL_BlitSurface(pSrc, nullptr, C->pDst, &rc);
+        benchmark::ClobberMemory();
+      }
+      Done(St);
+    };
+  };
+  benchmark::RegisterBenchmark((strCase + "/sdl2-8bit-key").c_str(), Sdl(C->p8));
+  benchmark::RegisterBenchmark((strCase + "/sdl2-32bit-key-rle").c_str(), Sdl(C->p32));
+}
+
+void BM_Encode(benchmark::State& St, std::vector<Px_t>* pImg, int n) {
+  for (auto _ : St) {
+    Rle8Enc_t Enc(pImg->data(), n, n);
+    benchmark::DoNotOptimize(Enc.IsValid());
+  }
+  St.SetItemsProcessed(static_cast<std::int64_t>(St.iterations()) * n * n);
+  St.counters["s/px"] = benchmark::Counter(double(n) * n, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  for (int n : {32, 128, 512, 1024})
+    for (double dRun : {1.5, 8.0, 32.0, 100.0})
+      for (double dOpaque : {0.1, 0.5, 0.9}) {
+        if (2 * dRun * dOpaque < 1 || 2 * dRun * (1 - dOpaque) < 1) continue;  // runs under 1 px
+        char szLabel[48];
+        std::snprintf(szLabel, sizeof szLabel, "run%g/opaque%d%%", dRun, int(dOpaque * 100 + 0.5));
+        Case_t* C = MakeCase(n, dRun, dOpaque);
+        Register(C, szLabel, "whole", 32, 32);
+        if (dOpaque == 0.5) {
+          const int h = n / 2;
+          Register(C, szLabel, "half-off-left", -h, 32);
+          Register(C, szLabel, "half-off-right", C->nDst - h, 32);
+          Register(C, szLabel, "half-off-top", 32, -h);
+          Register(C, szLabel, "half-off-bottom", 32, C->nDst - h);
+        }
+      }
+  // Encoder: a 1024^2 sprite, mean run 8, half opaque, 200 colours.
+  static std::vector<Px_t> g_Img;
+  for (int i : MakeSprite(1024, 8.0, 0.5, 99)) g_Img.push_back(i < 0 ? Px_t{0, 0, 0, 0} : Colour(i));
+  benchmark::RegisterBenchmark("Rle8Enc/1024x1024/run8/opaque50%/zt", BM_Encode, &g_Img, 1024);
+  return zt::bench::RunWithRatios(
+      argc, argv, "Rle8Blt into 32-bit pixels",
+      "goals: sdl2-8bit-key >= 2.5 for mean runs of 8 or more; sdl2-32bit-key-rle >= 1.2 at mean "
+      "run <= 2, >= 1 at 8, >= 0.6 at 32; clipped likewise. Rle8Enc_t: ns/px <= 2 (1024^2).");
+}

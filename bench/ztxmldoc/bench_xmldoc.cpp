@@ -1,0 +1,157 @@
+// XmlDoc_t::GetStr / GetInt beside a raw TinyXML TiXmlHandle chain to the same element (the floor:
+// the query walk of XmlDoc_t is that chain plus the parsing of the path) and beside pugixml's
+// select_node with the equivalent XPath, on documents of 10, 1,000 and 10,000 "file" elements,
+// with the branch index first, middle, last and out of range.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <pugixml.hpp>
+#include <tinyxml.h>
+
+#include "bench/ztstrut/ratio_reporter.h"
+#include "ut/ztxmldoc.h"
+
+namespace {
+
+std::string MakeDoc(int nFiles) {
+  std::string str = "<?xml version=\"1.0\"?>\n<folder name=\"bench\">\n";
+  for (int i = 0; i < nFiles; ++i) {
+    str += "  <file name=\"file" + std::to_string(i) + ".txt\" size=\"" + std::to_string(i * 10) +
+           "\">text " + std::to_string(i) + "</file>\n";
+  }
+  return str + "</folder>\n";
+}
+
+struct Docs_t {
+  std::unique_ptr<zt::ut::XmlDoc_t> ptrOurs;
+  TiXmlDocument TiDoc;
+  pugi::xml_document PugiDoc;
+};
+
+Docs_t& GetDocs(int nFiles) {
+  static std::map<int, std::unique_ptr<Docs_t>> s_mDocs;
+  std::unique_ptr<Docs_t>& ptrDocs = s_mDocs[nFiles];
+  if (!ptrDocs) {
+    const std::string strXml = MakeDoc(nFiles);
+    ptrDocs = std::make_unique<Docs_t>();
+    ptrDocs->ptrOurs = std::make_unique<zt::ut::XmlDoc_t>(strXml.c_str(), true);
+    ptrDocs->TiDoc.Parse(strXml.c_str());
+    ptrDocs->PugiDoc.load_string(strXml.c_str());
+    if (!ptrDocs->ptrOurs->IsValid() || ptrDocs->TiDoc.Error()) std::abort();
+  }
+  return *ptrDocs;
+}
+
+struct Variant_t {
+  const char* pszName;
+  bool bInt;  // GetInt of @size, else GetStr of @name
+};
+
+void Ours(benchmark::State& State, int nFiles, int nIdx, bool bInt) {
+  const zt::ut::XmlDoc_t& Doc = *GetDocs(nFiles).ptrOurs;
+  const std::string strQuery =
+      "folder/file^" + std::to_string(nIdx) + (bInt ? "/@size" : "/@name");
+  for (auto _ : State) {
+    if (bInt) {
+      int nVal = 0;
+      benchmark::DoNotOptimize(Doc.GetInt(strQuery.c_str(), nVal));
+      benchmark::DoNotOptimize(nVal);
+    } else {
+      const char* pszVal = nullptr;
+      benchmark::DoNotOptimize(Doc.GetStr(strQuery.c_str(), pszVal));
+      benchmark::DoNotOptimize(pszVal);
+    }
+  }
+}
+
+void TiHandle(benchmark::State& State, int nFiles, int nIdx, bool bInt) {
+  TiXmlDocument& TiDoc = GetDocs(nFiles).TiDoc;
+  for (auto _ : State) {
+    const TiXmlElement* pElem =
+        TiXmlHandle(&TiDoc).FirstChildElement("folder").ChildElement("file", nIdx).ToElement();
+    if (bInt) {
+      const char* psz = pElem ? pElem->Attribute("size") : nullptr;
+      int nVal = psz ? std::atoi(psz) : 0;
+      benchmark::DoNotOptimize(nVal);
+    } else {
+      const char* psz = pElem ? pElem->Attribute("name") : nullptr;
+      benchmark::DoNotOptimize(psz);
+    }
+  }
+}
+
+void PugiXPath(benchmark::State& State, int nFiles, int nIdx, bool bInt) {
+  pugi::xml_document& PugiDoc = GetDocs(nFiles).PugiDoc;
+  // XPath positions count from 1.
+  const std::string strXPath =
+      "/folder/file[" + std::to_string(nIdx + 1) + (bInt ? "]/@size" : "]/@name");
+  for (auto _ : State) {
+    const pugi::xpath_node Node = PugiDoc.select_node(strXPath.c_str());
+    if (bInt) {
+      int nVal = Node.attribute().as_int();
+      benchmark::DoNotOptimize(nVal);
+    } else {
+      const char* psz = Node.attribute() ? Node.attribute().value() : nullptr;
+      benchmark::DoNotOptimize(psz);
+    }
+  }
+}
+
+std::string Name(const char* pszWho, const char* pszOp, int nFiles, const char* pszAt, int nIdx) {
+  char szName[96];
+  std::snprintf(szName, sizeof szName, "%s/%s/n=%d/%s=%d", pszOp, pszWho, nFiles, pszAt, nIdx);
+  return szName;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  struct Run_t {
+    int nFiles;
+    const char* pszAt;
+    int nIdx;
+  };
+  std::vector<Run_t> vRuns;
+  for (int nFiles : {10, 1000, 10000}) {
+    vRuns.push_back({nFiles, "first", 0});
+    vRuns.push_back({nFiles, "middle", nFiles / 2});
+    vRuns.push_back({nFiles, "last", nFiles - 1});
+    vRuns.push_back({nFiles, "out", nFiles});
+  }
+  const Variant_t aVariants[] = {{"GetStr", false}, {"GetInt", true}};
+  for (const Variant_t& V : aVariants) {
+    for (const Run_t& R : vRuns) {
+      const int nFiles = R.nFiles, nIdx = R.nIdx;
+      const bool bInt = V.bInt;
+      benchmark::RegisterBenchmark(Name("XmlDoc_t", V.pszName, nFiles, R.pszAt, nIdx).c_str(),
+                                   [=](benchmark::State& S) { Ours(S, nFiles, nIdx, bInt); });
+      benchmark::RegisterBenchmark(Name("TiXmlHandle", V.pszName, nFiles, R.pszAt, nIdx).c_str(),
+                                   [=](benchmark::State& S) { TiHandle(S, nFiles, nIdx, bInt); });
+      benchmark::RegisterBenchmark(Name("pugixml", V.pszName, nFiles, R.pszAt, nIdx).c_str(),
+                                   [=](benchmark::State& S) { PugiXPath(S, nFiles, nIdx, bInt); });
+    }
+  }
+
+  benchmark::Initialize(&argc, argv);
+  zt::bench::RatioReporter_t Reporter;
+  benchmark::RunSpecifiedBenchmarks(&Reporter);
+  std::printf("---- ratios (speed > 1: XmlDoc_t is faster; time = XmlDoc_t / peer)\n");
+  for (const Variant_t& V : aVariants) {
+    for (const Run_t& R : vRuns) {
+      const std::string strOurs = Name("XmlDoc_t", V.pszName, R.nFiles, R.pszAt, R.nIdx);
+      const char* pszFloorGoal = R.nIdx == 5 ? "time <= 1.3x" : R.nIdx == 500 ? "time <= 1.05x" : nullptr;
+      Reporter.PrintSpeedup(strOurs, Name("TiXmlHandle", V.pszName, R.nFiles, R.pszAt, R.nIdx),
+                            pszFloorGoal);
+      Reporter.PrintSpeedup(strOurs, Name("pugixml", V.pszName, R.nFiles, R.pszAt, R.nIdx),
+                            ">= 5x");
+    }
+  }
+  benchmark::Shutdown();
+  return 0;
+}

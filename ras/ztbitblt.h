@@ -1,0 +1,114 @@
+// Bit-block transfer: copies a rectangle of a source pixel array into a destination pixel array,
+// cut to a clip rectangle in destination coordinates.
+//
+// Arrays are row-major, top row first, pitch = width in pixels. Pixels are copied whole (3-byte
+// PxFmt888_t here; any trivially copyable pixel type works). The clip rectangle is half-open,
+// [nClipX0, nClipX1) x [nClipY0, nClipY1); -1 as nClipX1 / nClipY1 stands for nDstW / nDstH, and
+// (0, 0, -1, -1) selects the whole destination. The region is cut right, bottom, left, top, in
+// that order, from the position passed in. The clip rectangle is not cut against the destination
+// and the source region is not cut against the source (nSrcH is not consulted): the caller keeps
+// both inside their arrays.
+//
+//   PxFmt888_t aSrc[3 * 3], aDst[3 * 3] = {};
+//   zt::ras::BitBlt(aSrc, 3, 3, 0, 0, 3, 3, aDst, 3, 3, -1, -1, 0, 0, -1, -1);
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "ras/ztclip.h"
+#include "sys/ztassert.h"
+
+namespace zt::ras {
+
+// A 3-byte pixel: three 8-bit channels, copied as they are.
+struct PxFmt888_t {
+  std::uint8_t m_R;
+  std::uint8_t m_G;
+  std::uint8_t m_B;
+};
+static_assert(sizeof(PxFmt888_t) == 3, "a 3-byte pixel has no padding");
+
+namespace detail {
+
+// Copies n bytes between arrays that do not overlap. Short rows (the common case for sprites
+// and small regions) are copied inline with overlapping block moves instead of a library call.
+inline void CopyBytes(unsigned char* pD, const unsigned char* pS, std::size_t n) {
+  if (n > 256) {
+    std::memcpy(pD, pS, n);
+  } else if (n >= 32) {
+    std::size_t i = 0;
+    for (; i + 32 < n; i += 32) std::memcpy(pD + i, pS + i, 32);
+    std::memcpy(pD + n - 32, pS + n - 32, 32);
+  } else if (n >= 16) {
+    std::memcpy(pD, pS, 16);
+    std::memcpy(pD + n - 16, pS + n - 16, 16);
+  } else if (n >= 8) {
+    std::memcpy(pD, pS, 8);
+    std::memcpy(pD + n - 8, pS + n - 8, 8);
+  } else if (n >= 4) {
+    std::memcpy(pD, pS, 4);
+    std::memcpy(pD + n - 4, pS + n - 4, 4);
+  } else {
+    for (std::size_t i = 0; i < n; ++i) pD[i] = pS[i];
+  }
+}
+
+// True when the byte ranges [pA, pA + nA) and [pB, pB + nB) share a byte.
+inline bool Overlap(const void* pA, std::size_t nA, const void* pB, std::size_t nB) {
+  const auto a = reinterpret_cast<std::uintptr_t>(pA);
+  const auto b = reinterpret_cast<std::uintptr_t>(pB);
+  return a < b + nB && b < a + nA;
+}
+
+}  // namespace detail
+
+// Copies the nW x nH region at (nSrcX, nSrcY) of pSrc (pitch nSrcW) to (nDstX, nDstY) of pDst
+// (nDstW x nDstH), cut to the clip rectangle. Rows are copied left to right, top to bottom, also
+// when source and destination share memory. Null arrays are reported and nothing is copied.
+template <typename Px_T>
+void BitBlt(const Px_T* pSrc, int nSrcW, int nSrcH, int nSrcX, int nSrcY, int nW, int nH,
+            Px_T* pDst, int nDstW, int nDstH, int nDstX, int nDstY, int nClipX0, int nClipY0,
+            int nClipX1, int nClipY1) {
+  ZT_CHECK(pSrc && pDst);
+  if (!pSrc || !pDst) return;
+  (void)nSrcH;
+  const detail::Cut_t C = detail::CutRegion(nW, nH, nDstW, nDstH, nDstX, nDstY, nClipX0, nClipY0,
+                                            nClipX1, nClipY1);
+  if (C.nW <= 0 || C.nH <= 0) return;
+  nW = C.nW;
+  nH = C.nH;
+  // Offsets first, pointers once clipped: the unclipped destination start may lie outside.
+  const std::ptrdiff_t nSrcOff =
+      static_cast<std::ptrdiff_t>(nSrcY + C.nTop) * nSrcW + nSrcX + C.nLeft;
+  const std::ptrdiff_t nDstOff =
+      static_cast<std::ptrdiff_t>(nDstY + C.nTop) * nDstW + nDstX + C.nLeft;
+
+  const Px_T* pS = pSrc + nSrcOff;
+  Px_T* pD = pDst + nDstOff;
+  const std::size_t nRowBytes = static_cast<std::size_t>(nW) * sizeof(Px_T);
+  const std::size_t nSrcSpan = (static_cast<std::size_t>(nH) - 1) * nSrcW * sizeof(Px_T) + nRowBytes;
+  const std::size_t nDstSpan = (static_cast<std::size_t>(nH) - 1) * nDstW * sizeof(Px_T) + nRowBytes;
+  if (detail::Overlap(pS, nSrcSpan, pD, nDstSpan)) {
+    // Shared memory: pixel by pixel in the documented order, so the result stays defined.
+    for (int y = 0; y < nH; ++y) {
+      const Px_T* pSRow = pS + static_cast<std::ptrdiff_t>(y) * nSrcW;
+      Px_T* pDRow = pD + static_cast<std::ptrdiff_t>(y) * nDstW;
+      for (int x = 0; x < nW; ++x) pDRow[x] = pSRow[x];
+    }
+    return;
+  }
+  if (nW == nSrcW && nW == nDstW) {
+    std::memcpy(pD, pS, nRowBytes * static_cast<std::size_t>(nH));
+    return;
+  }
+  auto* pDB = reinterpret_cast<unsigned char*>(pD);
+  auto* pSB = reinterpret_cast<const unsigned char*>(pS);
+  const std::size_t nSrcPitch = static_cast<std::size_t>(nSrcW) * sizeof(Px_T);
+  const std::size_t nDstPitch = static_cast<std::size_t>(nDstW) * sizeof(Px_T);
+  for (int y = 0; y < nH; ++y)
+    detail::CopyBytes(pDB + y * nDstPitch, pSB + y * nSrcPitch, nRowBytes);
+}
+
+}  // namespace zt::ras

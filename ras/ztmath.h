@@ -1,0 +1,59 @@
+// Integer raster geometry: a two-component vector and a range between two points.
+//
+// Plain signed 32-bit arithmetic, component by component: no normalisation, no ordering of the
+// two points of a range, no overflow check.
+//
+//   zt::ras::Vec2_t v1(1, 2), v2(3, 4);
+//   zt::ras::Range2_t r(v1, v2);
+//   r.Delta() == v2 - v1;   // (2, 2)
+#pragma once
+
+namespace zt::ras {
+
+struct Vec2_t {
+  Vec2_t(int x, int y) : m_x(x), m_y(y) {}
+
+  bool operator==(const Vec2_t& v) const { return m_x == v.m_x && m_y == v.m_y; }
+  bool operator!=(const Vec2_t& v) const { return !(*this == v); }
+
+  Vec2_t operator+(const Vec2_t& v) const { return Vec2_t(m_x + v.m_x, m_y + v.m_y); }
+  Vec2_t operator-(const Vec2_t& v) const { return Vec2_t(m_x - v.m_x, m_y - v.m_y); }
+  Vec2_t operator*(int n) const { return Vec2_t(n * m_x, n * m_y); }
+
+  Vec2_t& operator+=(const Vec2_t& v) {
+    m_x += v.m_x;
+    m_y += v.m_y;
+    return *this;
+  }
+  Vec2_t& operator-=(const Vec2_t& v) {
+    m_x -= v.m_x;
+    m_y -= v.m_y;
+    return *this;
+  }
+  Vec2_t& operator*=(int n) {
+    m_x *= n;
+    m_y *= n;
+    return *this;
+  }
+
+  int m_x;
+  int m_y;
+};
+
+inline Vec2_t operator*(int n, const Vec2_t& v) { return v * n; }
+
+// A first point m_v1 and a second point m_v2; Delta() is the extent from the first to the second.
+struct Range2_t {
+  Range2_t(int x1, int y1, int x2, int y2) : m_v1(x1, y1), m_v2(x2, y2) {}
+  Range2_t(const Vec2_t& v1, const Vec2_t& v2) : m_v1(v1), m_v2(v2) {}
+
+  bool operator==(const Range2_t& r) const { return m_v1 == r.m_v1 && m_v2 == r.m_v2; }
+  bool operator!=(const Range2_t& r) const { return !(*this == r); }
+
+  Vec2_t Delta() const { return m_v2 - m_v1; }
+
+  Vec2_t m_v1;
+  Vec2_t m_v2;
+};
+
+}  // namespace zt::ras

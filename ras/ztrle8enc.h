@@ -1,0 +1,55 @@
+// RLE8 sprite encoder: turns a 32-bit image with an alpha byte into a run stream, a palette of
+// up to 256 colours and a table of row offsets. Rle8Blt (ras/ztrle8blt.h) draws the result.
+//
+// Stream format, row by row (rows have no end marker; row y starts at offset y of the table):
+//   control byte c: bit 0 = 1 opaque / 0 transparent, c >> 1 = pixel count n, 1..127;
+//   an opaque run is followed by n palette indices (one byte each), a transparent run by nothing.
+// Each row covers exactly the image width. Two neighbouring runs of one row are of the same kind
+// only when the first holds 127 pixels. Only alpha 0 is transparent; the palette lists every
+// distinct opaque four-byte value once, in the order the stream first uses it.
+//
+// The work is done in the constructor. The object is invalid (IsValid() false, an empty stream,
+// and every Get... reports and returns false without touching its outputs) when pSrc is null,
+// when nW or nH is below 1, and when the image holds more than 256 distinct opaque colours:
+// 8-bit indices cannot name them all, so no stream is kept rather than one that draws wrong
+// colours.
+//
+//   zt::ras::Rle8Enc_t Rle(aIn, 3, 3);
+//   const std::uint8_t* pRle = nullptr; int nRleNum = 0;
+//   if (Rle.IsValid()) Rle.GetRle(pRle, nRleNum);
+#pragma once
+
+#include <cstdint>
+
+namespace zt::ras {
+
+class Rle8EncImpl_t;
+
+class Rle8Enc_t {
+ public:
+  // One source pixel and one palette entry: bytes red, green, blue, alpha (0 = transparent).
+  struct PxFmt8888_t {
+    std::uint8_t m_R;
+    std::uint8_t m_G;
+    std::uint8_t m_B;
+    std::uint8_t m_A;
+  };
+
+  // Encodes nW x nH pixels of pSrc (row-major, top row first, no gap between rows).
+  Rle8Enc_t(const PxFmt8888_t* pSrc, int nW, int nH);
+  ~Rle8Enc_t();
+  Rle8Enc_t(const Rle8Enc_t&) = delete;
+  Rle8Enc_t& operator=(const Rle8Enc_t&) = delete;
+
+  bool IsValid() const;
+  // The arrays stay owned by the object and valid while it lives; an empty array gives null.
+  bool GetSize(int& nW, int& nH) const;
+  bool GetRle(const std::uint8_t*& pRle, int& nNum) const;
+  bool GetPal(const PxFmt8888_t*& pPal, int& nNum) const;
+  bool GetOff(const std::uint32_t*& pOff, int& nNum) const;  // nNum = image height
+
+ private:
+  Rle8EncImpl_t* m_pImpl;
+};
+
+}  // namespace zt::ras

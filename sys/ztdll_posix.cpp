@@ -1,0 +1,16 @@
+// POSIX backend of the dynamic-library module: the dynamic linker's dlopen/dlsym/dlclose.
+#include <dlfcn.h>
+
+#include "sys/ztdll_platform.h"
+
+namespace zt::sys::platform {
+
+// Every symbol is bound at load time, so a library with unresolved references fails to load
+// here rather than at a later call; its symbols stay out of the global namespace.
+void* LoadLib(const char* pszFile) { return ::dlopen(pszFile, RTLD_NOW | RTLD_LOCAL); }
+
+void* FindFunc(void* pHandle, const char* pszName) { return ::dlsym(pHandle, pszName); }
+
+void FreeLib(void* pHandle) { ::dlclose(pHandle); }
+
+}  // namespace zt::sys::platform

@@ -1,0 +1,41 @@
+// Win32 backend of the files-and-directories module: kernel32's directory and file calls.
+#include <windows.h>
+
+#include <string>
+
+#include "sys/ztfiledir_platform.h"
+
+namespace zt::sys::platform {
+
+const char* PathSpr() { return "\\"; }
+
+char OtherSpr() { return '/'; }
+
+bool CurrentDir(char* szBuf, int nLen) {
+  // 0 when it fails; the needed size (terminator included) when the buffer is too small.
+  const DWORD nGot = ::GetCurrentDirectoryA(static_cast<DWORD>(nLen), szBuf);
+  return nGot != 0 && nGot < static_cast<DWORD>(nLen);
+}
+
+bool IsDir(const char* pszPath) {
+  const DWORD uAttr = ::GetFileAttributesA(pszPath);
+  return uAttr != INVALID_FILE_ATTRIBUTES && (uAttr & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+bool MakeDir(const char* pszPath) { return ::CreateDirectoryA(pszPath, nullptr) != 0; }
+
+void SearchDir(const char* pszDir, OnEntry_t pfnOnEntry, void* pCtx) {
+  const std::string strPattern = std::string(pszDir) + "*.*";
+  WIN32_FIND_DATAA Data;
+  HANDLE hFind = ::FindFirstFileA(strPattern.c_str(), &Data);
+  if (hFind == INVALID_HANDLE_VALUE) return;
+  do {
+    const bool bDir = (Data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    // Symbolic links and junctions to directories are reparse points.
+    const bool bLink = bDir && (Data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+    pfnOnEntry(pCtx, DirEntry_t{Data.cFileName, bDir, bLink});
+  } while (::FindNextFileA(hFind, &Data));
+  ::FindClose(hFind);
+}
+
+}  // namespace zt::sys::platform

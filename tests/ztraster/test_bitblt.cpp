@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "checkrec.h"
+#include "ras/ztbitblt.h"
+
+namespace {
+
+using zt::ras::BitBlt;
+using zt::ras::PxFmt888_t;
+using Img_t = std::array<int, 9>;  // one value per pixel of a 3 x 3 image
+
+// The 3 x 3 source of the demonstration program: pixel i holds i + 1 in all three bytes, with
+// the second and third byte offset so that a pixel torn apart would show.
+std::array<PxFmt888_t, 9> Source() {
+  std::array<PxFmt888_t, 9> a{};
+  for (int i = 0; i < 9; ++i) a[i] = {std::uint8_t(i + 1), std::uint8_t(i + 101), std::uint8_t(i + 201)};
+  return a;
+}
+
+// Pixel values of a destination made from Source() pixels (0 = untouched zero pixel).
+Img_t Values(const std::array<PxFmt888_t, 9>& a) {
+  Img_t v{};
+  for (int i = 0; i < 9; ++i) {
+    v[i] = a[i].m_R;
+    if (a[i].m_R) {
+      EXPECT_EQ(a[i].m_G, a[i].m_R + 100) << "pixel " << i;
+      EXPECT_EQ(a[i].m_B, a[i].m_R + 200) << "pixel " << i;
+    } else {
+      EXPECT_EQ(a[i].m_G | a[i].m_B, 0) << "pixel " << i;
+    }
+  }
+  return v;
+}
+
+struct BltCase_t {
+  const char* pszName;
+  int nW, nH, nDstX, nDstY, nClipX0, nClipY0, nClipX1, nClipY1;
+  Img_t Expected;
+};
+
+TEST(BitBlt, EdgeCases) {
+  const BltCase_t aCases[] = {
+      {"whole image", 3, 3, 0, 0, 0, 0, -1, -1, {1, 2, 3, 4, 5, 6, 7, 8, 9}},
+      {"moved to (-1, -1)", 3, 3, -1, -1, 0, 0, -1, -1, {5, 6, 0, 8, 9, 0, 0, 0, 0}},
+      {"moved to (1, 1)", 3, 3, 1, 1, 0, 0, -1, -1, {0, 0, 0, 0, 1, 2, 0, 4, 5}},
+      {"2 x 2 through column 1", 2, 2, 0, 0, 1, 0, 2, 3, {0, 2, 0, 0, 5, 0, 0, 0, 0}},
+      {"right of the clip", 3, 3, 3, 0, 0, 0, -1, -1, {}},
+      {"right of a narrower clip", 3, 3, 2, 0, 0, 0, 2, -1, {}},
+      {"below the clip", 3, 3, 0, 3, 0, 0, -1, -1, {}},
+      {"below a lower clip", 3, 3, 0, 1, 0, 0, -1, 1, {}},
+      {"left of the clip", 3, 3, -3, 0, 0, 0, -1, -1, {}},
+      {"above the clip", 3, 3, 0, -3, 0, 0, -1, -1, {}},
+      {"empty clip columns", 3, 3, 0, 0, 1, 0, 1, 3, {}},
+      {"empty clip rows", 3, 3, 0, 0, 0, 2, 3, 2, {}},
+      {"zero-width region", 0, 3, 0, 0, 0, 0, -1, -1, {}},
+      {"one pixel of the clip's corner", 3, 3, -2, -2, 0, 0, 1, 1, {9, 0, 0, 0, 0, 0, 0, 0, 0}},
+      {"clip inside, region larger", 3, 3, 0, 0, 1, 1, 2, 2, {0, 0, 0, 0, 5, 0, 0, 0, 0}},
+  };
+  const auto Src = Source();
+  for (const BltCase_t& C : aCases) {
+    std::array<PxFmt888_t, 9> Dst{};
+    BitBlt(Src.data(), 3, 3, 0, 0, C.nW, C.nH, Dst.data(), 3, 3, C.nDstX, C.nDstY, C.nClipX0,
+           C.nClipY0, C.nClipX1, C.nClipY1);
+    EXPECT_EQ(Values(Dst), C.Expected) << C.pszName;
+  }
+}
+
+TEST(BitBlt, MinusOneClipEndsAreTheDestinationSize) {
+  const auto Src = Source();
+  for (int y = -4; y <= 4; ++y)
+    for (int x = -4; x <= 4; ++x) {
+      std::array<PxFmt888_t, 9> A{}, B{}, C{};
+      BitBlt(Src.data(), 3, 3, 0, 0, 3, 3, A.data(), 3, 3, x, y, 0, 0, -1, -1);
+      BitBlt(Src.data(), 3, 3, 0, 0, 3, 3, B.data(), 3, 3, x, y, 0, 0, 3, 3);
+      BitBlt(Src.data(), 3, 3, 0, 0, 3, 3, C.data(), 3, 3, x, y, 0, 0, -1, 3);
+      EXPECT_EQ(Values(A), Values(B)) << x << ", " << y;
+      EXPECT_EQ(Values(A), Values(C)) << x << ", " << y;
+    }
+}
+
+TEST(BitBlt, SourceRegionAndPitches) {
+  // A 2 x 2 region at (1, 1) of the 3 x 3 source into a 4 x 2 destination at (2, 0).
+  const auto Src = Source();
+  std::array<PxFmt888_t, 8> Dst{};
+  BitBlt(Src.data(), 3, 3, 1, 1, 2, 2, Dst.data(), 4, 2, 2, 0, 0, 0, -1, -1);
+  std::vector<int> v;
+  for (const PxFmt888_t& Px : Dst) v.push_back(Px.m_R);
+  EXPECT_EQ(v, (std::vector<int>{0, 0, 5, 6, 0, 0, 8, 9}));
+}
+
+TEST(BitBlt, SharedMemoryCopiesInTheDocumentedOrder) {
+  // Moving a row one pixel right inside one buffer copies left to right: the first pixel
+  // spreads, as a pixel-by-pixel copy does.
+  std::array<PxFmt888_t, 5> a{};
+  for (int i = 0; i < 5; ++i) a[i] = {std::uint8_t(i + 1), 0, 0};
+  BitBlt(a.data(), 5, 1, 0, 0, 4, 1, a.data(), 5, 1, 1, 0, 0, 0, -1, -1);
+  std::vector<int> v;
+  for (const PxFmt888_t& Px : a) v.push_back(Px.m_R);
+  EXPECT_EQ(v, (std::vector<int>{1, 1, 1, 1, 1}));
+}
+
+TEST(BitBlt, NullArraysAreReportedAndNothingCopied) {
+  const auto Src = Source();
+  std::array<PxFmt888_t, 9> Dst{};
+  zt::test::CheckRecorder_t Rec;
+  BitBlt<PxFmt888_t>(nullptr, 3, 3, 0, 0, 3, 3, Dst.data(), 3, 3, 0, 0, 0, 0, -1, -1);
+  BitBlt<PxFmt888_t>(Src.data(), 3, 3, 0, 0, 3, 3, nullptr, 3, 3, 0, 0, 0, 0, -1, -1);
+  EXPECT_EQ(Rec.Texts(), (std::vector<std::string>(2, "pSrc && pDst")));
+  EXPECT_EQ(Values(Dst), Img_t{});
+}
+
+}  // namespace

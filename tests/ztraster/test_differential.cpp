@@ -1,0 +1,228 @@
+// Encoder and blitters against the plain per-pixel references of rasref.h, over random images,
+// every position around the destination and a set of clip rectangles. Off-by-one faults of the
+// clipping show up here.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "ras/ztbitblt.h"
+#include "ras/ztrle8blt.h"
+#include "ras/ztrle8enc.h"
+#include "rasref.h"
+
+namespace {
+
+using zt::ras::BitBlt;
+using zt::ras::PxFmt888_t;
+using zt::ras::Rle8Blt;
+using zt::ras::Rle8Enc_t;
+using zt::test::Clip_t;
+using zt::test::Px8888_t;
+
+constexpr int kGuard = 16;  // pixels before and after each destination that nothing may touch
+
+class Rand_t {
+ public:
+  explicit Rand_t(unsigned uSeed) : m_Gen(uSeed) {}
+  int operator()(int n) { return static_cast<int>(m_Gen() % static_cast<unsigned>(n)); }
+  int Range(int a, int b) { return a + (*this)(b - a + 1); }  // a..b
+
+ private:
+  std::mt19937 m_Gen;
+};
+
+// A random image: runs of random length, a share of them transparent, colours from a small set
+// with random non-zero alpha. Transparent pixels carry colour bytes too.
+std::vector<Px8888_t> RandomImage(Rand_t& R, int w, int h) {
+  const int nTranspPct = R(101);
+  const int nMeanRun = R.Range(1, 12);
+  const int nColours = R.Range(1, 12);
+  std::vector<Px8888_t> Pal;
+  for (int i = 0; i < nColours; ++i)
+    Pal.push_back({std::uint8_t(R(256)), std::uint8_t(R(256)), std::uint8_t(R(256)),
+                   std::uint8_t(R.Range(1, 255))});
+  std::vector<Px8888_t> Img;
+  while (static_cast<int>(Img.size()) < w * h) {
+    const bool bTransp = R(100) < nTranspPct;
+    for (int n = R.Range(1, 2 * nMeanRun); n > 0 && static_cast<int>(Img.size()) < w * h; --n) {
+      Px8888_t Px = Pal[R(nColours)];
+      if (bTransp) Px.m_A = 0;
+      Img.push_back(Px);
+    }
+  }
+  return Img;
+}
+
+std::vector<Clip_t> Clips(Rand_t& R, int nDstW, int nDstH) {
+  std::vector<Clip_t> v = {{0, 0, -1, -1}, {0, 0, nDstW, nDstH}, {0, 0, -1, nDstH}};
+  if (nDstW > 2 && nDstH > 2) v.push_back({1, 1, nDstW - 1, nDstH - 1});
+  v.push_back({nDstW / 2, 0, nDstW / 2 + 1, -1});  // one column
+  v.push_back({0, nDstH / 2, -1, nDstH / 2});      // no rows
+  for (int i = 0; i < 2; ++i) {
+    const int x0 = R(nDstW), y0 = R(nDstH);
+    v.push_back({x0, y0, R.Range(x0, nDstW), R.Range(y0, nDstH)});
+  }
+  return v;
+}
+
+template <typename Px_T>
+std::vector<Px_T> Background(Rand_t& R, int n) {
+  std::vector<Px_T> v(static_cast<std::size_t>(n) + 2 * kGuard);
+  auto* p = reinterpret_cast<unsigned char*>(v.data());
+  for (std::size_t i = 0; i < v.size() * sizeof(Px_T); ++i) p[i] = static_cast<unsigned char>(R(256));
+  return v;
+}
+
+// Positions from -w - 1 to the far side of the destination plus one; beyond a stride of a few
+// pixels at the edges the middle of a wide range is sampled.
+std::vector<int> Positions(int w, int nDstW) {
+  std::vector<int> v;
+  const int a = -w - 1, b = (w > nDstW ? w : nDstW) + 1;
+  for (int x = a; x <= b; ++x) {
+    const bool bNearEdge = x - a < 4 || b - x < 4 || (x >= -3 && x <= 3) ||
+                           (x + w >= -3 && x + w <= 3) || (x >= nDstW - 3 && x <= nDstW + 3) ||
+                           (x + w >= nDstW - 3 && x + w <= nDstW + 3);
+    if (b - a < 40 || bNearEdge || x % 7 == 0) v.push_back(x);
+  }
+  return v;
+}
+
+// Draws with Draw(pDst, x, y, Clip) and with the reference Ref(Dst, x, y, Clip) on copies of one
+// random background, for every clip rectangle and every position of a w x h region around the
+// destination, and compares the whole buffers, guards included. Stops at the first difference.
+template <typename Px_T, typename Draw_T, typename Ref_T>
+bool CompareEverywhere(Rand_t& R, const std::string& strWhat, int w, int h, int nDstW, int nDstH,
+                       Draw_T Draw, Ref_T Ref) {
+  const std::vector<Px_T> Bg = Background<Px_T>(R, nDstW * nDstH);
+  for (const Clip_t& C : Clips(R, nDstW, nDstH))
+    for (int y : Positions(h, nDstH))
+      for (int x : Positions(w, nDstW)) {
+        std::vector<Px_T> Got = Bg, Want = Bg;
+        Draw(Got.data() + kGuard, x, y, C);
+        std::vector<Px_T> Dst(Bg.begin() + kGuard, Bg.end() - kGuard);
+        Ref(Dst, x, y, C);
+        std::copy(Dst.begin(), Dst.end(), Want.begin() + kGuard);
+        if (std::memcmp(Got.data(), Want.data(), Got.size() * sizeof(Px_T)) != 0) {
+          ADD_FAILURE() << strWhat << " at (" << x << ", " << y << ") into " << nDstW << " x "
+                        << nDstH << ", clip (" << C.x0 << ", " << C.y0 << ", " << C.x1 << ", "
+                        << C.y1 << ")";
+          return false;
+        }
+      }
+  return true;
+}
+
+struct Sprite_t {
+  std::vector<Px8888_t> Img;
+  int w, h;
+};
+
+// Encodes, checks the stream, then draws at every position with every clip against the
+// reference. Returns false after the first difference (reported through gtest).
+bool CheckSprite(Rand_t& R, const Sprite_t& S, int nDstW, int nDstH) {
+  const Rle8Enc_t Enc(S.Img.data(), S.w, S.h);
+  const std::string strRule = zt::test::CheckStream(Enc, S.Img, S.w, S.h);
+  EXPECT_EQ(strRule, "") << S.w << " x " << S.h;
+  if (!strRule.empty()) return false;
+  const std::uint8_t* pRle;
+  const Px8888_t* pPal;
+  const std::uint32_t* pOff;
+  int n;
+  Enc.GetRle(pRle, n);
+  // The stream in an exact-size copy, so that reading past it shows under the sanitizers.
+  const std::vector<std::uint8_t> Rle(pRle, pRle + n);
+  Enc.GetPal(pPal, n);
+  std::vector<std::uint32_t> Pal;
+  for (int i = 0; i < n; ++i) Pal.push_back(zt::test::Word(pPal[i]));
+  Enc.GetOff(pOff, n);
+  const std::vector<std::uint32_t> Off(pOff, pOff + n);
+
+  return CompareEverywhere<std::uint32_t>(
+      R, "sprite " + std::to_string(S.w) + " x " + std::to_string(S.h), S.w, S.h, nDstW, nDstH,
+      [&](std::uint32_t* pDst, int x, int y, const Clip_t& C) {
+        Rle8Blt(Rle.data(), Pal.data(), Off.data(), S.w, S.h, S.w, S.h, pDst, nDstW, nDstH, x, y,
+                C.x0, C.y0, C.x1, C.y1);
+      },
+      [&](std::vector<std::uint32_t>& Dst, int x, int y, const Clip_t& C) {
+        zt::test::ReferenceSprite(S.Img, S.w, S.h, Dst, nDstW, nDstH, x, y, C);
+      });
+}
+
+TEST(Rle8Differential, SmallSprites) {
+  Rand_t R(1);
+  for (int h = 1; h <= 9; ++h)
+    for (int w = 1; w <= 9; ++w)
+      for (int i = 0; i < 3; ++i) {
+        const Sprite_t S{RandomImage(R, w, h), w, h};
+        ASSERT_TRUE(CheckSprite(R, S, R.Range(1, 11), R.Range(1, 11)));
+      }
+}
+
+TEST(Rle8Differential, RowsLongerThanOneRun) {
+  Rand_t R(2);
+  for (int w : {126, 127, 128, 129, 200, 254, 255, 256, 300})
+    for (int i = 0; i < 3; ++i) {
+      const int h = R.Range(1, 3);
+      Sprite_t S{RandomImage(R, w, h), w, h};
+      // Long runs of one kind, so that 127-pixel runs follow each other.
+      if (i == 0)
+        for (int x = 0; x < w; ++x) S.Img[x].m_A = 200;
+      if (i == 1)
+        for (int x = 0; x < w; ++x) S.Img[x].m_A = 0;
+      ASSERT_TRUE(CheckSprite(R, S, w + R.Range(-20, 20), R.Range(1, 5)));
+    }
+}
+
+TEST(Rle8Differential, EncoderInvariantsOnLargerImages) {
+  Rand_t R(3);
+  for (int i = 0; i < 40; ++i) {
+    const int w = R.Range(1, 700), h = R.Range(1, 12);
+    const std::vector<Px8888_t> Img = RandomImage(R, w, h);
+    const Rle8Enc_t Enc(Img.data(), w, h);
+    ASSERT_EQ(zt::test::CheckStream(Enc, Img, w, h), "") << w << " x " << h;
+  }
+}
+
+// BitBlt of a random region of a random source against the per-pixel copy.
+bool CheckBlt(Rand_t& R, int nSrcW, int nSrcH, int nW, int nH, int nDstW, int nDstH) {
+  const int nSrcX = R(nSrcW - nW + 1), nSrcY = R(nSrcH - nH + 1);
+  std::vector<PxFmt888_t> Src(static_cast<std::size_t>(nSrcW) * nSrcH);
+  for (PxFmt888_t& Px : Src)
+    Px = {std::uint8_t(R(256)), std::uint8_t(R(256)), std::uint8_t(R(256))};
+  return CompareEverywhere<PxFmt888_t>(
+      R,
+      "region " + std::to_string(nW) + " x " + std::to_string(nH) + " of " +
+          std::to_string(nSrcW) + " x " + std::to_string(nSrcH),
+      nW, nH, nDstW, nDstH,
+      [&](PxFmt888_t* pDst, int x, int y, const Clip_t& C) {
+        BitBlt(Src.data(), nSrcW, nSrcH, nSrcX, nSrcY, nW, nH, pDst, nDstW, nDstH, x, y, C.x0,
+               C.y0, C.x1, C.y1);
+      },
+      [&](std::vector<PxFmt888_t>& Dst, int x, int y, const Clip_t& C) {
+        zt::test::ReferenceBlt(Src, nSrcW, nSrcX, nSrcY, nW, nH, Dst, nDstW, nDstH, x, y, C);
+      });
+}
+
+TEST(BitBltDifferential, SmallRegions) {
+  Rand_t R(4);
+  for (int nH = 1; nH <= 9; ++nH)
+    for (int nW = 1; nW <= 9; ++nW)
+      for (int i = 0; i < 2; ++i)
+        ASSERT_TRUE(CheckBlt(R, nW + R(3), nH + R(3), nW, nH, R.Range(1, 11), R.Range(1, 11)));
+}
+
+TEST(BitBltDifferential, RowLengthsAcrossTheCopySizes) {
+  // Row lengths of 1 to 130 pixels: 3 to 390 bytes, across every size class of the row copy.
+  Rand_t R(5);
+  for (int nW = 1; nW <= 130; ++nW) {
+    const int nH = R.Range(1, 2);
+    ASSERT_TRUE(CheckBlt(R, nW + R(4), nH + R(2), nW, nH, nW + R.Range(-3, 3) + 3, R.Range(1, 3)));
+  }
+}
+
+}  // namespace
