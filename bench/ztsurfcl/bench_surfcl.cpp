@@ -30,6 +30,7 @@
 #include "rap/ztwinapp.h"
 #include "rap/ztwinapp_core.h"
 #include "rap/ztwinapp_x11.h"
+#include "bench_frame.h"
 
 namespace {
 
@@ -41,29 +42,11 @@ SurfCl_t g_SurfCl(false, 512, 512);
 int g_nFrame = 0;
 int g_nDraws = 0;
 
-uint8_t Low8(int n) { return static_cast<uint8_t>(n & 0xFF); }
-
-// The ztSurfCl work of one frame.
-void RenderTop() {
-  ++g_nFrame;
-  SurfCl_t::PxFmt8888_t* pData = g_SurfCl.GetData();
-  const int nW = g_SurfCl.GetSurfW();
-  for (int y = 0; y < g_SurfCl.GetSurfH() / 2; ++y)
-    for (int x = 0; x < nW; ++x) {
-      const int32_t nProd = static_cast<int32_t>(static_cast<uint32_t>(x) *
-                                                 static_cast<uint32_t>(y) *
-                                                 static_cast<uint32_t>(g_nFrame));
-      pData[y * nW + x] = {Low8(x), Low8(y), Low8(nProd / 1000), 0};
-    }
-}
+void RenderTop() { zt::bench::RenderTop(g_SurfCl, ++g_nFrame); }
 
 class Client_t : public WinApp_t::EvRcvr_i {
  public:
-  void OnInitEv(const WinApp_t::InitEv_t&, WinApp_t&) override {
-    SurfCl_t::PxFmt8888_t* pData = g_SurfCl.GetData();
-    for (int y = 0; y < 512; ++y)
-      for (int x = 0; x < 512; ++x) pData[y * 512 + x] = {Low8(x), Low8(y), 0, 0};
-  }
+  void OnInitEv(const WinApp_t::InitEv_t&, WinApp_t&) override { zt::bench::RenderAll(g_SurfCl); }
   void OnRunEv(const WinApp_t::RunEv_t&, WinApp_t& App) override {
     RenderTop();
     App.Redraw();
@@ -238,14 +221,8 @@ class Reporter_t : public benchmark::ConsoleReporter {
 }  // namespace
 
 bool zt::rap::SetupWinApp(WinApp_t& App, WinApp_t::Cfg_t& Cfg) {
-  Cfg.m_pszTitle = "ztSurfCl benchmark";
-  Cfg.m_nClW = 512;
-  Cfg.m_nClH = 512;
-  Cfg.m_bBlackBg = false;
-  Cfg.m_bRunEvs = true;
   static Client_t s_Client;
-  App.AddEvRcvr(&g_SurfCl);
-  App.AddEvRcvr(&s_Client);
+  zt::bench::SetUp(App, Cfg, g_SurfCl, s_Client);
   return true;
 }
 

@@ -26,6 +26,7 @@
 #include "rap/ztsurfcl_platform.h"
 #include "rap/ztwinapp.h"
 #include "rap/ztwinapp_core.h"
+#include "bench_frame.h"
 
 namespace {
 
@@ -46,27 +47,7 @@ double Now() {
   return static_cast<double>(Count.QuadPart) / static_cast<double>(s_Freq.QuadPart);
 }
 
-uint8_t Low8(int n) { return static_cast<uint8_t>(n & 0xFF); }
-
-// The ztSurfCl work of one frame.
-void RenderTop(int nFrame) {
-  SurfCl_t::PxFmt8888_t* pData = g_SurfCl.GetData();
-  const int nW = g_SurfCl.GetSurfW();
-  for (int y = 0; y < g_SurfCl.GetSurfH() / 2; ++y)
-    for (int x = 0; x < nW; ++x) {
-      const int32_t nProd = static_cast<int32_t>(static_cast<uint32_t>(x) *
-                                                 static_cast<uint32_t>(y) *
-                                                 static_cast<uint32_t>(nFrame));
-      pData[y * nW + x] = {Low8(x), Low8(y), Low8(nProd / 1000), 0};
-    }
-}
-
-void RenderAll() {
-  SurfCl_t::PxFmt8888_t* pData = g_SurfCl.GetData();
-  for (int y = 0; y < g_SurfCl.GetSurfH(); ++y)
-    for (int x = 0; x < g_SurfCl.GetSurfW(); ++x)
-      pData[y * g_SurfCl.GetSurfW() + x] = {Low8(x), Low8(y), 0, 0};
-}
+void RenderTop(int nFrame) { zt::bench::RenderTop(g_SurfCl, nFrame); }
 
 // A bare presentation loop: the same bitmap into the same window, nothing else.
 double BareFps(HWND hWnd, int nClW, int nClH, bool bRender) {
@@ -139,7 +120,7 @@ void Best(double* pdBest, double dFps) {
 // window settles, the framework loop is timed, then the hand-written loops in the same window.
 class Bench_t : public WinApp_t::EvRcvr_i {
  public:
-  void OnInitEv(const WinApp_t::InitEv_t&, WinApp_t&) override { RenderAll(); }
+  void OnInitEv(const WinApp_t::InitEv_t&, WinApp_t&) override { zt::bench::RenderAll(g_SurfCl); }
 
   void OnDrawEv(const WinApp_t::DrawEv_t&, WinApp_t&) override { ++m_nDraws; }
 
@@ -210,14 +191,8 @@ class Bench_t : public WinApp_t::EvRcvr_i {
 }  // namespace
 
 bool zt::rap::SetupWinApp(WinApp_t& App, WinApp_t::Cfg_t& Cfg) {
-  Cfg.m_pszTitle = "ztSurfCl benchmark";
-  Cfg.m_nClW = 512;
-  Cfg.m_nClH = 512;
-  Cfg.m_bBlackBg = false;
-  Cfg.m_bRunEvs = true;
   static Bench_t s_Bench;
-  App.AddEvRcvr(&g_SurfCl);
-  App.AddEvRcvr(&s_Bench);
+  zt::bench::SetUp(App, Cfg, g_SurfCl, s_Bench);
   return true;
 }
 

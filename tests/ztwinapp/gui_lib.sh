@@ -70,3 +70,31 @@ x_rect() {
     sed -n 's/.*Position: \([-0-9]*\),\([-0-9]*\).*/\1 \2/p; s/.*Geometry: \([0-9]*\)x\([0-9]*\).*/\1 \2/p' |
     tr '\n' ' ' | { read -r x y w h; echo "$x $y $((x + w)) $((y + h))"; }
 }
+
+# ztSurfCl's picture, from screenshots of the client at (l, t):
+#   surface_checks <a.png> <b.png> <l> <t>   512 x 512, two shots apart in time
+#   stretch_checks <c.png> <l> <t>           the client 1024 x 512: stretched twice as wide
+px() { pixel "$1" $(($2 + $4)) $(($3 + $5)); }  # <png> <l> <t> <x> <y>
+surface_checks() {
+  # Bottom half: the start-up gradient {x, y, 0}, red in the first byte, blue in the third.
+  check "pixel (100, 300)" "$(px "$1" "$3" "$4" 100 300)" "100 44 0"
+  check "pixel (300, 400)" "$(px "$1" "$3" "$4" 300 400)" "44 144 0"
+  check "pixel (5, 511)" "$(px "$2" "$3" "$4" 5 511)" "5 255 0"
+  # Top half: red and green as below, blue animated.
+  set -- "$@" $(px "$1" "$3" "$4" 300 200)
+  check "pixel (300, 200) red and green" "$5 $6" "44 200"
+  changed=$(compare -metric AE -extract "512x256+$3+$4" "$1" "$2" null: 2>&1)
+  if [ "${changed:-0}" -gt 1000 ] 2>/dev/null; then
+    echo "ok: top half changed in $changed pixels"
+  else
+    echo "FAIL: top half changed in \"$changed\" pixels"
+    status=1
+  fi
+  same=$(compare -metric AE -extract "512x256+$3+$(($4 + 256))" "$1" "$2" null: 2>&1)
+  check "bottom half unchanged" "$same" 0
+}
+stretch_checks() {  # client x 2k shows surface column k
+  check "stretched pixel (200, 300)" "$(px "$1" "$2" "$3" 200 300)" "100 44 0"
+  check "stretched pixel (800, 300)" "$(px "$1" "$2" "$3" 800 300)" "144 44 0"
+  check "stretched pixel (601, 400)" "$(px "$1" "$2" "$3" 601 400)" "44 144 0"
+}
