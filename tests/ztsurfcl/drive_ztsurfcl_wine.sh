@@ -37,10 +37,5 @@ l=$1 t=$2
 import -window root "$work/c.png"
 stretch_checks "$work/c.png" "$l" "$t"
 
-set -- $(drv closebutton $cls | sed -n 's/^closebutton: //p')
-[ $# = 2 ] || fail "no close button"
-xdotool mousemove "$1" "$2" click 1
-wait "$pid"
-rc=$? pid=""
-check "exit code" "$rc" 0
+wine_close "$emu" "$driver" $cls
 finish

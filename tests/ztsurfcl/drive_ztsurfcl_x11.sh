@@ -31,8 +31,5 @@ l=$1 t=$2
 import -window root "$work/c.png"
 stretch_checks "$work/c.png" "$l" "$t"
 
-"$xwin" close "$win"
-wait "$pid"
-rc=$? pid=""
-check "exit code" "$rc" 0
+x_close "$xwin" "$win"
 finish

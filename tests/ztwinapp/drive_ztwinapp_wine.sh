@@ -68,10 +68,5 @@ drv show $cls 9 > /dev/null
 title "Size Event: width = 512, height = 512"
 check "client centred after restoring" "$(field client)" "$centred"
 
-set -- $(drv closebutton $cls | sed -n 's/^closebutton: //p')
-[ $# = 2 ] || fail "no close button"
-xdotool mousemove "$1" "$2" click 1
-wait "$pid"
-rc=$? pid=""
-check "exit code" "$rc" 0
+wine_close "$emu" "$driver" $cls
 finish

@@ -59,8 +59,5 @@ x_title "$win" "Size Event: width = 0, height = 0"
 xdotool windowmap "$win"
 x_title "$win" "Size Event: width = 512, height = 512"
 
-"$xwin" close "$win"
-wait "$pid"
-rc=$? pid=""
-check "exit code" "$rc" 0
+x_close "$xwin" "$win"
 finish

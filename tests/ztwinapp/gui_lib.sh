@@ -98,3 +98,22 @@ stretch_checks() {  # client x 2k shows surface column k
   check "stretched pixel (800, 300)" "$(px "$1" "$2" "$3" 800 300)" "144 44 0"
   check "stretched pixel (601, 400)" "$(px "$1" "$2" "$3" 601 400)" "44 144 0"
 }
+
+# The end of a drive: the program ends with exit code 0 once closed.
+#   wine_close <wine-run> <ztdriver> <class>   a real click on the caption's close button
+#   x_close <xwin helper> <id>                 the window manager's close request
+wait_exit() {
+  wait "$pid"
+  rc=$? pid=""
+  check "exit code" "$rc" 0
+}
+wine_close() {
+  set -- $("$1" "$2" closebutton "$3" 2>/dev/null | tr -d '\r' | sed -n 's/^closebutton: //p')
+  [ $# = 2 ] || fail "no close button"
+  xdotool mousemove "$1" "$2" click 1
+  wait_exit
+}
+x_close() {
+  "$1" close "$2"
+  wait_exit
+}
