@@ -9,10 +9,12 @@
 //   Present         one draw event of the surface client alone;  Memcpy  a copy of the frame
 //
 // at 512 x 512 (scale 1) and with the client 1024 x 1024 (scale 2, stretched). The summary
-// compares frame times (best of the repetitions): the framework against the bare put and against
+// compares frame times (medians of the repetitions): the framework against the bare put and against
 // the same loop by hand.
 // Without a display it prints a note and exits 0.
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -202,20 +204,26 @@ BENCHMARK(BM_Memcpy)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Convert)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Render)->Unit(benchmark::kMicrosecond);
 
-// Keeps the best (least disturbed) repetition's time per frame of each benchmark for the summary.
+// Keeps each benchmark's median time per frame over its repetitions for the summary.
 class Reporter_t : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& vRuns) override {
-    for (const Run& R : vRuns) {
-      if (R.run_type != Run::RT_Iteration) continue;
-      const std::string strName = R.run_name.str();
-      const double dTime = R.GetAdjustedRealTime();
-      const auto It = m_Times.find(strName);
-      if (It == m_Times.end() || dTime < It->second) m_Times[strName] = dTime;
-    }
+    for (const Run& R : vRuns)
+      if (R.run_type == Run::RT_Iteration)
+        m_Samples[R.run_name.str()].push_back(R.GetAdjustedRealTime());
     ConsoleReporter::ReportRuns(vRuns);
   }
-  std::map<std::string, double> m_Times;  // microseconds per frame
+  std::map<std::string, double> Medians() const {
+    std::map<std::string, double> Times;
+    for (auto [strName, vTimes] : m_Samples) {
+      std::sort(vTimes.begin(), vTimes.end());
+      Times[strName] = vTimes[vTimes.size() / 2];
+    }
+    return Times;
+  }
+
+ private:
+  std::map<std::string, std::vector<double>> m_Samples;  // microseconds per frame
 };
 
 }  // namespace
@@ -232,7 +240,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   // The display server is shared with everything else on the machine: five repetitions by
-  // default, of which the summary takes the best.
+  // default, of which the summary takes the median.
   std::vector<char*> vArgs(argv, argv + argc);
   static char szReps[] = "--benchmark_repetitions=5";
   bool bReps = false;
@@ -244,7 +252,7 @@ int main(int argc, char** argv) {
   if (!winapp::Start(szCmdLine)) return 1;
   Reporter_t Reporter;
   benchmark::RunSpecifiedBenchmarks(&Reporter);
-  const std::map<std::string, double>& T = Reporter.m_Times;
+  const std::map<std::string, double> T = Reporter.Medians();
   for (const char* pszScale : {"1", "2"}) {
     const std::string strArg = std::string("/") + pszScale;
     const auto Get = [&](const char* pszName) {
