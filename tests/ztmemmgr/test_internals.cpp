@@ -1,0 +1,529 @@
+// The memory manager's file-local parts, on instances of their own, and the probe that the other
+// test files use to look at the program's tracker. The module source is compiled into this file;
+// the test program therefore runs with the replaced operators, GoogleTest included.
+#include "sys/ztmemmgr.cpp"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "memmgr_probe.h"
+
+namespace zt::sys {
+namespace {
+
+// Drops a record without releasing anything, keeping the byte count, index and hints right.
+struct TrackerTestAccess_t {
+  static void Forget(Tracker_t& Tracker, void* p) {
+    const auto it = Tracker.FindRecorded(p);
+    if (it != Tracker.m_Map.end()) Tracker.Release(it);
+  }
+  // Records, released ones included.
+  static std::size_t Nodes(const Tracker_t& Tracker) { return Tracker.m_Map.size(); }
+};
+
+}  // namespace
+}  // namespace zt::sys
+
+// ---- probe --------------------------------------------------------------------------------------
+
+namespace zt::test::memmgr {
+
+namespace {
+int g_aTraps[64];
+int g_nTraps = 0;
+void CountTrap(int nTrap) {
+  if (g_nTraps < 64) g_aTraps[g_nTraps] = nTrap;
+  ++g_nTraps;
+}
+}  // namespace
+
+bool FindRecord(const void* p, Record_t* pRec) {
+  const sys::Tracker_t::ValT_t* pVal = sys::TheTracker().Find(const_cast<void*>(p));
+  if (!pVal) return false;
+  pRec->nSize = pVal->m_nSize;
+  pRec->nKind = pVal->m_nKind;
+  std::memcpy(pRec->szFunc, pVal->m_Site.szFunc, sizeof pRec->szFunc);
+  std::memcpy(pRec->szFile, pVal->m_Site.szFile, sizeof pRec->szFile);
+  pRec->nLine = pVal->m_Site.nLine;
+  return true;
+}
+unsigned NumRecords() { return sys::TheTracker().GetNum(); }
+int TrackedBytes() { return sys::TheTracker().GetSize(); }
+int Allocs() { return sys::g_Stats.m_nAllocs; }
+int Deallocs() { return sys::g_Stats.m_nDeallocs; }
+void ForgetRecord(const void* p) {
+  sys::TrackerTestAccess_t::Forget(sys::TheTracker(), const_cast<void*>(p));
+}
+void SiteText(char* pszDst, const char* pszSrc) { sys::CopyTail(pszDst, pszSrc, sys::kSiteText); }
+
+TrapRecorder_t::TrapRecorder_t() {
+  Clear();
+  sys::SetMemTrapHook(&CountTrap);
+}
+TrapRecorder_t::~TrapRecorder_t() { sys::SetMemTrapHook(nullptr); }
+std::vector<int> TrapRecorder_t::Traps() const {
+  return std::vector<int>(g_aTraps, g_aTraps + (g_nTraps < 64 ? g_nTraps : 64));
+}
+void TrapRecorder_t::Clear() { g_nTraps = 0; }
+
+}  // namespace zt::test::memmgr
+
+// ---- test program -------------------------------------------------------------------------------
+
+// GoogleTest tears itself down before the exit report. On Windows it keeps a few blocks until the
+// process ends (the critical sections of its static mutexes and its thread-local registry): the
+// report lists them, and ztmemmgr_test.exit_report checks that nothing else is there. So the trap
+// that follows the report only counts here.
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  const int nResult = RUN_ALL_TESTS();
+  zt::sys::SetMemTrapHook([](int nTrap) { std::fprintf(stderr, "memory manager trap %d at exit\n", nTrap); });
+  return nResult;
+}
+
+// ---- tests --------------------------------------------------------------------------------------
+
+namespace zt::sys {
+namespace {
+
+using test::memmgr::TrapRecorder_t;
+
+Site_t MakeSite(const char* pszFunc, const char* pszFile, int nLine) {
+  SetAllocSite(pszFunc, pszFile, nLine);
+  const Site_t Site = g_Site;
+  g_Site = g_DefaultSite;
+  return Site;
+}
+
+// What a report function writes, read back.
+template <class Fn>
+std::string Capture(Fn&& fnWrite) {
+  std::FILE* pFile = std::tmpfile();
+  EXPECT_NE(pFile, nullptr);
+  if (!pFile) return {};
+  fnWrite(pFile);
+  std::rewind(pFile);
+  std::string str;
+  for (int c; (c = std::fgetc(pFile)) != EOF;) str += static_cast<char>(c);
+  std::fclose(pFile);
+  return str;
+}
+
+std::string ReadFile(const char* pszName) {
+  std::FILE* pFile = std::fopen(pszName, "r");
+  if (!pFile) return "<missing>";
+  std::string str;
+  for (int c; (c = std::fgetc(pFile)) != EOF;) str += static_cast<char>(c);
+  std::fclose(pFile);
+  return str;
+}
+
+bool Exists(const char* pszName) {
+  struct stat St;
+  return ::stat(pszName, &St) == 0;
+}
+
+// The module name of this test program, restored after each test that changes it.
+constexpr const char* kTestModule = "ztmemmgr_test";
+struct ModuleName_t {
+  ModuleName_t() { SetModuleName(kTestModule); }
+} g_ModuleName;
+
+class MemMgrInternals : public ::testing::Test {
+ protected:
+  void TearDown() override { SetModuleName(kTestModule); }
+  TrapRecorder_t m_Traps;
+};
+
+TEST_F(MemMgrInternals, CopyTailKeepsShortTextsAndTheEndOfLongOnes) {
+  struct Case_t {
+    const char* pszSrc;
+    const char* pszExpected;
+  } aCases[] = {
+      {"", ""},
+      {"main", "main"},
+      {"0123456789012345678901234567890", "0123456789012345678901234567890"},  // 31: whole
+      {"01234567890123456789012345678901", "...4567890123456789012345678901"},  // 32: cut
+      {"/home/dev/projects/engine/src/ap.cpp", "...v/projects/engine/src/ap.cpp"},  // 36
+  };
+  for (const Case_t& Case : aCases) {
+    char sz[40];
+    std::memset(sz, '#', sizeof sz);
+    CopyTail(sz, Case.pszSrc, kSiteText);
+    EXPECT_STREQ(sz, Case.pszExpected) << Case.pszSrc;
+    EXPECT_EQ(sz[32], '#') << "wrote past the 32-character field";
+  }
+}
+
+TEST_F(MemMgrInternals, SetAllocSiteStartsFromTheDefaultSite) {
+  SetAllocSite("Func", "/home/dev/projects/engine/src/ap.cpp", 42);
+  EXPECT_STREQ(g_Site.szFunc, "Func");
+  EXPECT_STREQ(g_Site.szFile, "...v/projects/engine/src/ap.cpp");
+  EXPECT_EQ(g_Site.nLine, 42);
+  SetAllocSite(nullptr, "b.cpp", 7);  // a null name leaves "?", not the previous name
+  EXPECT_STREQ(g_Site.szFunc, "?");
+  EXPECT_STREQ(g_Site.szFile, "b.cpp");
+  SetAllocSite("F", nullptr, 0);
+  EXPECT_STREQ(g_Site.szFile, "?");
+  g_Site = g_DefaultSite;
+}
+
+TEST_F(MemMgrInternals, StatsCountAllocationsReleasesAndThePeak) {
+  Stats_t Stats;
+  Stats.OnAlloc();
+  Stats.OnAlloc();
+  Stats.OnAlloc();
+  Stats.OnFree();
+  Stats.OnFree();
+  Stats.OnAlloc();  // 2 alive: below the peak of 3
+  EXPECT_EQ(Stats.m_nAllocs, 4);
+  EXPECT_EQ(Stats.m_nDeallocs, 2);
+  EXPECT_EQ(Stats.m_nMaxAllocs, 3);
+  EXPECT_EQ(Stats.GetLeaks(), 2);
+  Stats.OnFree();
+  Stats.OnFree();
+  Stats.OnFree();  // a released null pointer counts too
+  EXPECT_EQ(Stats.GetLeaks(), -1);
+}
+
+TEST_F(MemMgrInternals, KindTableAcceptsOnlyTheTwoPairs) {
+  for (int nAlloc = 0; nAlloc < 4; ++nAlloc)
+    for (int nRelease = 0; nRelease < 4; ++nRelease)
+      EXPECT_EQ(IsKindPair(nAlloc, nRelease), (nAlloc == MM_NEW && nRelease == MM_DELETE) ||
+                                                  (nAlloc == MM_NEW_ARR && nRelease == MM_DELETE_ARR))
+          << nAlloc << " " << nRelease;
+}
+
+void* Addr(std::uintptr_t u) { return reinterpret_cast<void*>(u); }
+
+TEST_F(MemMgrInternals, PeakSizeIsTheHighestSumOfLiveBlocks) {
+  Tracker_t Tracker;
+  Tracker.Add(Addr(0x100), 4, MM_NEW, g_DefaultSite);
+  Tracker.Add(Addr(0x200), 8, MM_NEW, g_DefaultSite);
+  Tracker.Add(Addr(0x300), 16, MM_NEW, g_DefaultSite);
+  EXPECT_TRUE(Tracker.Remove(Addr(0x200), MM_DELETE));
+  Tracker.Add(Addr(0x400), 2, MM_NEW, g_DefaultSite);
+  EXPECT_EQ(Tracker.GetMaxSize(), 28);
+  EXPECT_EQ(Tracker.GetSize(), 22);
+  EXPECT_EQ(Tracker.GetNum(), 3u);
+  EXPECT_TRUE(m_Traps.Traps().empty());
+}
+
+TEST_F(MemMgrInternals, AddResetsTheSiteAndKeepsItsOwnCopy) {
+  Tracker_t Tracker;
+  SetAllocSite("Maker", "maker.cpp", 12);
+  Tracker.Add(Addr(0x100), 4, MM_NEW, g_Site);
+  EXPECT_STREQ(g_Site.szFunc, "?");
+  EXPECT_STREQ(g_Site.szFile, "?");
+  EXPECT_EQ(g_Site.nLine, -1);
+  const Tracker_t::ValT_t* pVal = Tracker.Find(Addr(0x100));
+  ASSERT_NE(pVal, nullptr);
+  EXPECT_STREQ(pVal->m_Site.szFunc, "Maker");
+  EXPECT_STREQ(pVal->m_Site.szFile, "maker.cpp");
+  EXPECT_EQ(pVal->m_Site.nLine, 12);
+}
+
+TEST_F(MemMgrInternals, RemoveChecksTheBlockAndItsKind) {
+  Tracker_t Tracker;
+  Tracker.Add(Addr(0x100), 4, MM_NEW, g_DefaultSite);
+  Tracker.Add(Addr(0x200), 16, MM_NEW_ARR, g_DefaultSite);
+
+  EXPECT_TRUE(Tracker.Remove(nullptr, MM_DELETE));  // null: nothing to check, nothing changes
+  EXPECT_TRUE(m_Traps.Traps().empty());
+
+  EXPECT_FALSE(Tracker.Remove(Addr(0x300), MM_DELETE));  // unknown: not to be released
+  EXPECT_EQ(m_Traps.Traps(), std::vector<int>{MM_TRAP_UNKNOWN_BLOCK});
+
+  m_Traps.Clear();
+  EXPECT_TRUE(Tracker.Remove(Addr(0x200), MM_DELETE));  // array as single: released, record stays
+  EXPECT_TRUE(Tracker.Remove(Addr(0x100), MM_DELETE_ARR));
+  EXPECT_EQ(m_Traps.Traps(), (std::vector<int>{MM_TRAP_KIND_MISMATCH, MM_TRAP_KIND_MISMATCH}));
+  EXPECT_EQ(Tracker.GetNum(), 2u);
+  EXPECT_EQ(Tracker.GetSize(), 20);
+
+  m_Traps.Clear();
+  EXPECT_TRUE(Tracker.Remove(Addr(0x200), MM_DELETE_ARR));
+  EXPECT_TRUE(Tracker.Remove(Addr(0x100), MM_DELETE));
+  EXPECT_TRUE(m_Traps.Traps().empty());
+  EXPECT_EQ(Tracker.GetNum(), 0u);
+  EXPECT_EQ(Tracker.GetSize(), 0);
+}
+
+TEST_F(MemMgrInternals, NullBlockTrapsAndIsRecorded) {
+  Tracker_t Tracker;
+  Tracker.Add(nullptr, 12, MM_NEW, MakeSite("F", "f.cpp", 3));
+  EXPECT_EQ(m_Traps.Traps(), std::vector<int>{MM_TRAP_NULL_BLOCK});
+  const Tracker_t::ValT_t* pVal = Tracker.Find(nullptr);
+  ASSERT_NE(pVal, nullptr);
+  EXPECT_EQ(pVal->m_nSize, 12);
+  EXPECT_EQ(Tracker.GetNum(), 1u);
+}
+
+TEST_F(MemMgrInternals, RecordedAddressKeepsItsOldRecord) {
+  Tracker_t Tracker;
+  Tracker.Add(Addr(0x100), 4, MM_NEW_ARR, MakeSite("Old", "old.cpp", 1));
+  Tracker.Add(Addr(0x100), 8, MM_NEW, MakeSite("New", "new.cpp", 2));
+  EXPECT_TRUE(m_Traps.Traps().empty());
+  const Tracker_t::ValT_t* pVal = Tracker.Find(Addr(0x100));
+  ASSERT_NE(pVal, nullptr);
+  EXPECT_STREQ(pVal->m_Site.szFunc, "Old");
+  EXPECT_EQ(pVal->m_nKind, MM_NEW_ARR);
+  EXPECT_EQ(Tracker.GetSize(), 4);  // only recorded blocks count
+  EXPECT_TRUE(Tracker.Remove(Addr(0x100), MM_DELETE_ARR));
+  EXPECT_EQ(Tracker.GetSize(), 0);
+}
+
+// A released record stays in place until a new block takes its address over or a sweep removes
+// it; in between it is not recorded for anything that asks.
+TEST_F(MemMgrInternals, ReleasedRecordsAreTakenOverOrSweptOut) {
+  Tracker_t Tracker;
+  Tracker.Add(Addr(0x100), 4, MM_NEW, MakeSite("First", "a.cpp", 1));
+  Tracker.Add(Addr(0x200), 8, MM_NEW, g_DefaultSite);
+  EXPECT_TRUE(Tracker.Remove(Addr(0x100), MM_DELETE));
+  EXPECT_EQ(Tracker.Find(Addr(0x100)), nullptr);
+  EXPECT_EQ(Tracker.GetNum(), 1u);
+  EXPECT_FALSE(Tracker.Remove(Addr(0x100), MM_DELETE));  // released twice
+  EXPECT_EQ(m_Traps.Traps(), std::vector<int>{MM_TRAP_UNKNOWN_BLOCK});
+  EXPECT_EQ(Capture([&](std::FILE* p) { Tracker.Report(p); }).find("0x00000100"), std::string::npos);
+
+  Tracker.Add(Addr(0x100), 16, MM_NEW_ARR, MakeSite("Second", "b.cpp", 2));  // the same address
+  const Tracker_t::ValT_t* pVal = Tracker.Find(Addr(0x100));
+  ASSERT_NE(pVal, nullptr);
+  EXPECT_STREQ(pVal->m_Site.szFunc, "Second");
+  EXPECT_EQ(pVal->m_nSize, 16);
+  EXPECT_EQ(pVal->m_nKind, MM_NEW_ARR);
+  EXPECT_EQ(Tracker.GetNum(), 2u);
+  EXPECT_EQ(Tracker.GetSize(), 24);
+
+  // Many addresses released for good: their records go once they outnumber the live ones.
+  for (std::uintptr_t u = 1; u <= 5000; ++u) Tracker.Add(Addr(0x10000 * u), 1, MM_NEW, g_DefaultSite);
+  for (std::uintptr_t u = 1; u <= 5000; ++u) EXPECT_TRUE(Tracker.Remove(Addr(0x10000 * u), MM_DELETE));
+  EXPECT_EQ(Tracker.GetNum(), 2u);
+  EXPECT_LT(TrackerTestAccess_t::Nodes(Tracker), 2u + 1100u);
+  EXPECT_EQ(Tracker.GetSize(), 24);
+  EXPECT_EQ(Tracker.GetMaxSize(), 5024);
+  EXPECT_NE(Tracker.Find(Addr(0x200)), nullptr);
+  EXPECT_NE(Tracker.Find(Addr(0x100)), nullptr);
+  EXPECT_EQ(m_Traps.Traps().size(), 1u);
+}
+
+TEST_F(MemMgrInternals, FormatSizeUsesDecimalUnits) {
+  struct Case_t {
+    int nSize;
+    const char* pszText;
+  } aCases[] = {{0, "0 B"},          {999, "999 B"},           {1000, "1.00 KB"},
+                {1536, "1.54 KB"},   {999999, "1000.00 KB"},   {1000000, "1.00 MB"},
+                {-5, "-5 B"},        {INT_MAX, "2147.48 MB"}};
+  for (const Case_t& Case : aCases) EXPECT_STREQ(FormatSize(Case.nSize), Case.pszText) << Case.nSize;
+}
+
+TEST_F(MemMgrInternals, ModuleNameIsCutOrTheFunctionsAddress) {
+  SetModuleName("0123456789012345678901234567890123456789");
+  EXPECT_STREQ(GetModuleName(), "0123456789012345678901234567890");
+  SetModuleName(nullptr);
+  const char* pszName = GetModuleName();
+  // The whole address of GetModuleName: "0x" and at least eight lowercase hex digits.
+  ASSERT_EQ(std::strncmp(pszName, "0x", 2), 0) << pszName;
+  const std::string strDigits = pszName + 2;
+  EXPECT_GE(strDigits.size(), 8u) << pszName;
+  EXPECT_EQ(strDigits.find_first_not_of("0123456789abcdef"), std::string::npos) << pszName;
+  EXPECT_EQ(std::strtoull(strDigits.c_str(), nullptr, 16),
+            static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(&GetModuleName)))
+      << pszName;
+  if (sizeof(void*) == 4) {
+    EXPECT_EQ(strDigits.size(), 8u) << pszName;
+  }
+  EXPECT_EQ(GetModuleName(), pszName);  // filled once, then kept
+}
+
+const char kStatsLeaks[] =
+    "+--------------------------------------------+\n"
+    "| ZorT' MEMORY MANAGER (basic stats)         |\n"
+    "| module: unit                               |\n"
+    "+--------------------------------+-----------+\n"
+    "|    Total number of allocations | 5         |\n"
+    "|  Total number of deallocations | 3         |\n"
+    "|      Max number of allocations | 4         |\n"
+    "|                Number of leaks | 2       ! |\n"
+    "+--------------------------------+-----------+\n";
+
+TEST_F(MemMgrInternals, StatsReportLayout) {
+  SetModuleName("unit");
+  Stats_t Stats;
+  Stats.m_nAllocs = 5;
+  Stats.m_nDeallocs = 3;
+  Stats.m_nMaxAllocs = 4;
+  EXPECT_EQ(Capture([&](std::FILE* p) { Stats.Report(p); }), kStatsLeaks);
+
+  // More releases than allocations: a negative count and no mark; wide counts push the border.
+  Stats.m_nAllocs = 1;
+  Stats.m_nDeallocs = 4;
+  Stats.m_nMaxAllocs = 1234567890;
+  const std::string str = Capture([&](std::FILE* p) { Stats.Report(p); });
+  EXPECT_NE(str.find("|      Max number of allocations | 1234567890 |\n"), std::string::npos) << str;
+  EXPECT_NE(str.find("|                Number of leaks | -3        |\n"), std::string::npos) << str;
+}
+
+const char kTrackerHead[] =
+    "\n"
+    "+------------------------------------------+\n"
+    "| ZorT' MEMORY MANAGER (tracking details)  |\n"
+    "| module: unit                             |\n"
+    "+------------------------------+-----------+\n";
+
+TEST_F(MemMgrInternals, TrackerReportListsBlocksByAscendingAddress) {
+  SetModuleName("unit");
+  const bool b64 = sizeof(void*) > 4;
+  const std::uintptr_t uHigh = b64 ? static_cast<std::uintptr_t>(0x123456789ab0ull) : 0x89ab0u;
+  Tracker_t Tracker;
+  Tracker.Add(Addr(uHigh), 1536, MM_NEW_ARR, MakeSite("main", "/home/dev/projects/engine/src/ap.cpp", 7));
+  Tracker.Add(Addr(0x1000), 8, MM_NEW, MakeSite("SomeFunc", "demo.cpp", 10));
+  const std::string strExpected =
+      std::string(kTrackerHead) +
+      "|    Max allocated memory size | 1.54 KB   |\n"
+      "|              Number of leaks | 2       ! |\n"
+      "+------------------------------+--+--------+---------------------------------+------------+-----------+\n"
+      "|                        demo.cpp | 10     | SomeFunc                        | 0x00001000 | 8 B       |\n"
+      "| ...v/projects/engine/src/ap.cpp | 7      | main                            | " +
+      (b64 ? "0x123456789ab0" : "0x00089ab0") +
+      " | 1.54 KB   |\n"
+      "+---------------------------------+--------+---------------------------------+------------+-----------+\n";
+  EXPECT_EQ(Capture([&](std::FILE* p) { Tracker.Report(p); }), strExpected);
+}
+
+TEST_F(MemMgrInternals, AllReleasedReportHasNoDetailTable) {
+  SetModuleName("unit");
+  Tracker_t Tracker;
+  Tracker.Add(Addr(0x1000), 1000000, MM_NEW, g_DefaultSite);
+  EXPECT_TRUE(Tracker.Remove(Addr(0x1000), MM_DELETE));
+  const std::string strExpected = std::string(kTrackerHead) +
+                                  "|    Max allocated memory size | 1.00 MB   |\n"
+                                  "|              Number of leaks | 0         |\n"
+                                  "+------------------------------+-----------+\n";
+  EXPECT_EQ(Capture([&](std::FILE* p) { Tracker.Report(p); }), strExpected);
+}
+
+TEST_F(MemMgrInternals, ReportFileHoldsBothTables) {
+  SetModuleName("unit");
+  std::remove("zt_mmgr_unit.log");
+  Stats_t Stats;
+  Tracker_t Tracker;
+  EXPECT_FALSE(WriteReportOf(Stats, Tracker));  // nothing alive: no leaks
+  std::string str = ReadFile("zt_mmgr_unit.log");
+  EXPECT_EQ(str.rfind("+--------------------------------------------+\n", 0), 0u) << str;
+  const std::string strEnd =
+      "|              Number of leaks | 0         |\n+------------------------------+-----------+\n";
+  EXPECT_EQ(str.substr(str.size() - strEnd.size()), strEnd) << str;
+
+  Stats.OnAlloc();
+  EXPECT_TRUE(WriteReportOf(Stats, Tracker));  // a leak in the counts alone
+  Stats.OnFree();
+  Tracker.Add(Addr(0x1000), 1, MM_NEW, g_DefaultSite);
+  EXPECT_TRUE(WriteReportOf(Stats, Tracker));  // a record alone
+  str = ReadFile("zt_mmgr_unit.log");
+  EXPECT_NE(str.find("+------------------------------+--+--------+----"), std::string::npos) << str;
+  EXPECT_NE(str.find("\n|                               ? | -1     | ?                               | "
+                     "0x00001000 | 1 B       |\n"),
+            std::string::npos)
+      << str;
+  Stats.OnFree();
+  Stats.OnFree();
+  Tracker_t Empty;
+  EXPECT_FALSE(WriteReportOf(Stats, Empty));  // negative leaks are no leaks
+  std::remove("zt_mmgr_unit.log");
+  EXPECT_TRUE(m_Traps.Traps().empty());
+}
+
+// Where a path component is a regular file no file can be created, whoever runs the test.
+TEST_F(MemMgrInternals, UnwritableReportWritesNothingAndDoesNotTrap) {
+  std::FILE* pBlocker = std::fopen("zt_mmgr_blocker", "w");
+  ASSERT_NE(pBlocker, nullptr);
+  std::fclose(pBlocker);
+  SetModuleName("blocker/x");
+  Stats_t Stats;
+  Stats.OnAlloc();
+  EXPECT_FALSE(WriteReportOf(Stats, TheTracker()));
+  WriteReport();  // the program's own report, with GoogleTest's blocks alive
+  EXPECT_TRUE(m_Traps.Traps().empty());
+  EXPECT_FALSE(Exists("zt_mmgr_blocker/x.log"));
+  std::remove("zt_mmgr_blocker");
+}
+
+// The report is closed before the trap: at the trap the file is complete.
+long FileSize(const char* pszName) {
+  std::FILE* pFile = std::fopen(pszName, "rb");
+  if (!pFile) return -1;
+  std::fseek(pFile, 0, SEEK_END);
+  const long nSize = std::ftell(pFile);
+  std::fclose(pFile);
+  return nSize;
+}
+long g_nSizeAtTrap = -1;
+void MeasureAtTrap(int) { g_nSizeAtTrap = FileSize("zt_mmgr_atexit.log"); }
+
+TEST_F(MemMgrInternals, ExitReportTrapsAfterClosingTheFile) {
+  SetModuleName("atexit");
+  int* volatile pLeak = static_cast<int*>(::operator new(sizeof(int)));  // at least one record
+  const MemTrapHook_t pOld = SetMemTrapHook(&MeasureAtTrap);
+  g_nSizeAtTrap = -1;
+  WriteReport();
+  SetMemTrapHook(pOld);
+  ::operator delete(pLeak);
+  const std::string str = ReadFile("zt_mmgr_atexit.log");
+  EXPECT_GT(g_nSizeAtTrap, 0);
+  EXPECT_EQ(g_nSizeAtTrap, FileSize("zt_mmgr_atexit.log"));
+  EXPECT_NE(str.find("| module: atexit "), std::string::npos);
+  const std::string strBottom =
+      "+---------------------------------+--------+---------------------------------+------------+-----------+\n";
+  EXPECT_EQ(str.substr(str.size() - strBottom.size()), strBottom);
+  std::remove("zt_mmgr_atexit.log");
+}
+
+// The system allocator failing: counted, trapped, recorded as a null block; the nothrow forms
+// return null, the others throw std::bad_alloc (a new-expression never checks for null).
+TEST_F(MemMgrInternals, FailedMallocTrapsAndRecordsNull) {
+  using namespace test::memmgr;
+  const int nAllocs = Allocs();
+  const unsigned nRecords = NumRecords();
+  void* (*const pfnOld)(std::size_t) = g_pfnMalloc;
+  g_pfnMalloc = [](std::size_t) -> void* { return nullptr; };
+  SetAllocSite("Failing", "failing.cpp", 5);
+  // Through a pointer, so that the compiler cannot drop the call with its unused result.
+  void* (*volatile pfnNew)(std::size_t) = &::operator new;
+  bool bThrown = false;
+  try {
+    (void)pfnNew(24);
+  } catch (const std::bad_alloc&) {
+    bThrown = true;
+  }
+  void* pArr = ::operator new[](8, std::nothrow);
+  void* pAligned = ::operator new(8, std::align_val_t{64}, std::nothrow);
+  g_pfnMalloc = pfnOld;
+  const int nAllocsAfter = Allocs();
+  const unsigned nRecordsAfter = NumRecords();
+  Record_t Rec;
+  const bool bRecorded = FindRecord(nullptr, &Rec);  // the first one: the second keeps it
+  // Tidy up: the null record goes, and the counts balance again.
+  ForgetRecord(nullptr);
+  RawFree(nullptr);
+  RawFree(nullptr);
+  RawFree(nullptr);
+
+  EXPECT_TRUE(bThrown);
+  EXPECT_EQ(pArr, nullptr);
+  EXPECT_EQ(pAligned, nullptr);
+  EXPECT_EQ(m_Traps.Traps(),
+            (std::vector<int>{MM_TRAP_NULL_BLOCK, MM_TRAP_NULL_BLOCK, MM_TRAP_NULL_BLOCK}));
+  EXPECT_EQ(nAllocsAfter, nAllocs + 3);
+  EXPECT_EQ(nRecordsAfter, nRecords + 1);
+  ASSERT_TRUE(bRecorded);
+  EXPECT_EQ(Rec.nSize, 24);
+  EXPECT_STREQ(Rec.szFunc, "Failing");
+}
+
+}  // namespace
+}  // namespace zt::sys
