@@ -33,6 +33,18 @@
 //   keyto <class> <title> <child-index> <virtual-key>
 //       key press and release sent to that child control.
 //   closeto <class> <title>     posts WM_CLOSE to that window
+//   waittitle <class> <timeout-ms> <text>
+//       waits until the class's window has that title; prints "title: <text>", or the last title
+//       seen in an error line.
+//   rect <class>                prints "window: l t r b", "client: l t r b" (screen coordinates),
+//                               "style: 0x%08X" and "exstyle: 0x%08X" of the class's window
+//   desktop                     prints "desktop: <width> <height>"
+//   closebutton <class>         prints "closebutton: <x> <y>", a screen point on the caption's
+//                               close button (for a real click from outside)
+//   clientrect <class> <x> <y> <w> <h>
+//       moves and resizes the window so that its client area is w × h at screen point (x, y)
+//   cursor <x> <y>              moves the mouse pointer to that screen point
+//   show <class> <SW_ value>    ShowWindowAsync on the class's window (6 minimises, 9 restores)
 #include <windows.h>
 
 #include <cstdio>
@@ -170,6 +182,72 @@ void TypeLine(HWND hWnd, const char* pszText) {
   ::SendMessageA(hWnd, WM_KEYUP, VK_RETURN, 0xC0000001);
 }
 
+bool WaitTitle(const char* pszClass, int nTimeoutMs, const char* pszText) {
+  HWND hWnd = NeedClass(pszClass, nTimeoutMs);
+  if (!hWnd) return false;
+  std::string strTitle;
+  for (int nWaited = 0;; nWaited += 20) {
+    strTitle = WindowText(hWnd);
+    if (strTitle == pszText) {
+      std::printf("title: %s\n", strTitle.c_str());
+      return true;
+    }
+    if (nWaited >= nTimeoutMs) break;
+    ::Sleep(20);
+  }
+  std::printf("error: title \"%s\", expected \"%s\"\n", strTitle.c_str(), pszText);
+  return false;
+}
+
+void PrintRect(const char* pszName, const RECT& rc) {
+  std::printf("%s: %ld %ld %ld %ld\n", pszName, static_cast<long>(rc.left),
+              static_cast<long>(rc.top), static_cast<long>(rc.right), static_cast<long>(rc.bottom));
+}
+
+// The client area in screen coordinates.
+RECT ScreenClientRect(HWND hWnd) {
+  RECT rcCl = {};
+  ::GetClientRect(hWnd, &rcCl);
+  POINT ptTopLeft = {0, 0};
+  ::ClientToScreen(hWnd, &ptTopLeft);
+  ::OffsetRect(&rcCl, ptTopLeft.x, ptTopLeft.y);
+  return rcCl;
+}
+
+void PrintGeometry(HWND hWnd) {
+  RECT rcWin = {};
+  ::GetWindowRect(hWnd, &rcWin);
+  PrintRect("window", rcWin);
+  PrintRect("client", ScreenClientRect(hWnd));
+  std::printf("style: 0x%08lX\n", static_cast<unsigned long>(::GetWindowLongW(hWnd, GWL_STYLE)));
+  std::printf("exstyle: 0x%08lX\n",
+              static_cast<unsigned long>(::GetWindowLongW(hWnd, GWL_EXSTYLE)));
+}
+
+// Walks the caption row from the right until the window's own hit test says "close button".
+bool PrintCloseButton(HWND hWnd) {
+  RECT rcWin = {};
+  ::GetWindowRect(hWnd, &rcWin);
+  const int nY = (rcWin.top + ScreenClientRect(hWnd).top) / 2;  // halfway between the outer edge and the client
+  for (int nX = rcWin.right - 1; nX > rcWin.left; --nX) {
+    const LRESULT lHit = ::SendMessageW(hWnd, WM_NCHITTEST, 0, MAKELPARAM(nX, nY));
+    if (lHit == HTCLOSE) {
+      std::printf("closebutton: %d %d\n", nX - 4, nY);  // a little inside its right edge
+      return true;
+    }
+  }
+  std::printf("error: no close button\n");
+  return false;
+}
+
+void SetClientRect(HWND hWnd, int nX, int nY, int nClW, int nClH) {
+  RECT rc = {nX, nY, nX + nClW, nY + nClH};
+  ::AdjustWindowRectEx(&rc, static_cast<DWORD>(::GetWindowLongW(hWnd, GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(::GetWindowLongW(hWnd, GWL_EXSTYLE)));
+  ::SetWindowPos(hWnd, nullptr, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -285,6 +363,39 @@ int main(int argc, char** argv) {
       HWND hWnd = NeedWindow(Arg(1), Arg(2), 5000);
       if (hWnd) ::PostMessageA(hWnd, WM_CLOSE, 0, 0);
       bOk = hWnd != nullptr;
+      i += 3;
+    } else if (strCmd == "waittitle") {
+      bOk = WaitTitle(Arg(1), std::atoi(Arg(2)), Arg(3));
+      i += 4;
+    } else if (strCmd == "rect") {
+      HWND hWnd = NeedClass(Arg(1), 5000);
+      if (hWnd) PrintGeometry(hWnd);
+      bOk = hWnd != nullptr;
+      i += 2;
+    } else if (strCmd == "desktop") {
+      RECT rcDesk = {};
+      ::GetWindowRect(::GetDesktopWindow(), &rcDesk);
+      std::printf("desktop: %ld %ld\n", static_cast<long>(rcDesk.right - rcDesk.left),
+                  static_cast<long>(rcDesk.bottom - rcDesk.top));
+      i += 1;
+    } else if (strCmd == "closebutton") {
+      HWND hWnd = NeedClass(Arg(1), 5000);
+      bOk = hWnd && PrintCloseButton(hWnd);
+      i += 2;
+    } else if (strCmd == "clientrect") {
+      HWND hWnd = NeedClass(Arg(1), 5000);
+      if (hWnd)
+        SetClientRect(hWnd, std::atoi(Arg(2)), std::atoi(Arg(3)), std::atoi(Arg(4)),
+                      std::atoi(Arg(5)));
+      bOk = hWnd != nullptr;
+      i += 6;
+    } else if (strCmd == "show") {
+      HWND hWnd = NeedClass(Arg(1), 5000);
+      if (hWnd) ::ShowWindowAsync(hWnd, std::atoi(Arg(2)));
+      bOk = hWnd != nullptr;
+      i += 3;
+    } else if (strCmd == "cursor") {
+      bOk = ::SetCursorPos(std::atoi(Arg(1)), std::atoi(Arg(2))) != FALSE;
       i += 3;
     } else if (strCmd == "sleep") {
       ::Sleep(static_cast<DWORD>(std::atoi(Arg(1))));

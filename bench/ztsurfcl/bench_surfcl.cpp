@@ -1,0 +1,279 @@
+// Frames per second of the surface client on the native X11 build, in one window on the display
+// of $DISPLAY (Xvfb in practice), measured side by side:
+//
+//   Framework       the ztSurfCl loop through the framework's own polling pass: run event,
+//                   re-render of the top half, Redraw, paint, draw event, conversion, XPutImage
+//   BarePut         only XPutImage of the same, already converted image into the same window
+//   ByHand          the same work as the framework loop written against Xlib: re-render,
+//                   conversion and scaling, XPutImage
+//   Present         one draw event of the surface client alone;  Memcpy  a copy of the frame
+//
+// at 512 x 512 (scale 1) and with the client 1024 x 1024 (scale 2, stretched). The summary
+// compares frame times (medians of the repetitions): the framework against the bare put and against
+// the same loop by hand.
+// Without a display it prints a note and exits 0.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "rap/ztsurfcl.h"
+#include "rap/ztsurfcl_x11.h"
+#include "rap/ztwinapp.h"
+#include "rap/ztwinapp_core.h"
+#include "rap/ztwinapp_x11.h"
+#include "bench_frame.h"
+
+namespace {
+
+using zt::rap::SurfCl_t;
+using zt::rap::WinApp_t;
+namespace winapp = zt::rap::winapp;
+
+SurfCl_t g_SurfCl(false, 512, 512);
+int g_nFrame = 0;
+int g_nDraws = 0;
+
+void RenderTop() { zt::bench::RenderTop(g_SurfCl, ++g_nFrame); }
+
+class Client_t : public WinApp_t::EvRcvr_i {
+ public:
+  void OnInitEv(const WinApp_t::InitEv_t&, WinApp_t&) override { zt::bench::RenderAll(g_SurfCl); }
+  void OnRunEv(const WinApp_t::RunEv_t&, WinApp_t& App) override {
+    RenderTop();
+    App.Redraw();
+  }
+  void OnDrawEv(const WinApp_t::DrawEv_t&, WinApp_t&) override { ++g_nDraws; }
+};
+
+Display* Dpy() { return winapp::x11::GetDisplay(); }
+Window Win() { return winapp::x11::WindowOf(WinApp_t::Get().GetHWnd()); }
+
+// One frame of the framework's polling loop: passes until the next draw event.
+void FrameworkFrame() {
+  const int nDraws = g_nDraws;
+  int nExitCode = 0;
+  while (g_nDraws == nDraws) winapp::PumpOnce(&nExitCode);
+}
+
+// 512 x 512 windowed, or a 1024 x 1024 popup from the corner; waits until the size took effect.
+void SetScale(int nScale) {
+  WinApp_t::Cfg_t& Cfg = winapp::Cfg();
+  Cfg.m_nFullScrW = Cfg.m_nFullScrH = 1024;
+  if ((nScale == 2) != Cfg.m_bFullScreen) WinApp_t::Get().SetFullScreen(nScale == 2);
+  for (int i = 0; i < 20; ++i) FrameworkFrame();
+  XSync(Dpy(), False);
+  for (int i = 0; i < 5; ++i) FrameworkFrame();
+}
+
+int Side(int nScale) { return 512 * nScale; }
+
+// The X server works behind the client; a sync every few frames keeps the backlog bounded.
+void Throttle(int64_t nIter) {
+  if ((nIter & 15) == 15) XSync(Dpy(), False);
+}
+
+void BM_Framework(benchmark::State& State) {
+  SetScale(static_cast<int>(State.range(0)));
+  int64_t n = 0;
+  for (auto _ : State) {
+    FrameworkFrame();
+    Throttle(n++);
+  }
+  XSync(Dpy(), False);
+}
+
+// An image of the client size in the display's format, converted by hand.
+struct HandImage_t {
+  XImage* m_pImg = nullptr;
+  std::vector<uint32_t> m_vBuf;
+  zt::rap::surfcl::x11::Blitter_t m_Blitter;
+  GC m_hGc = nullptr;
+
+  explicit HandImage_t(int nSide) {
+    Display* pDpy = Dpy();
+    const int nScreen = DefaultScreen(pDpy);
+    Visual* pVisual = DefaultVisual(pDpy, nScreen);
+    m_Blitter.SetFormat({32, static_cast<uint32_t>(pVisual->red_mask),
+                         static_cast<uint32_t>(pVisual->green_mask),
+                         static_cast<uint32_t>(pVisual->blue_mask)});
+    m_Blitter.SetSizes(512, 512, nSide, nSide);
+    m_pImg = XCreateImage(pDpy, pVisual, static_cast<unsigned>(DefaultDepth(pDpy, nScreen)),
+                          ZPixmap, 0, nullptr, static_cast<unsigned>(nSide),
+                          static_cast<unsigned>(nSide), 32, 0);
+    m_vBuf.resize(static_cast<size_t>(m_pImg->bytes_per_line) * nSide / 4);
+    m_pImg->data = reinterpret_cast<char*>(m_vBuf.data());
+    m_pImg->byte_order = LSBFirst;
+    m_hGc = XCreateGC(pDpy, Win(), 0, nullptr);
+    Convert();
+  }
+  ~HandImage_t() {
+    m_pImg->data = nullptr;
+    XDestroyImage(m_pImg);
+    XFreeGC(Dpy(), m_hGc);
+  }
+  void Convert() {
+    m_Blitter.Blit(g_SurfCl.GetData(), reinterpret_cast<uint8_t*>(m_pImg->data),
+                   m_pImg->bytes_per_line);
+  }
+  void Put() {
+    XPutImage(Dpy(), Win(), m_hGc, m_pImg, 0, 0, 0, 0, static_cast<unsigned>(m_pImg->width),
+              static_cast<unsigned>(m_pImg->height));
+  }
+};
+
+void BM_BarePut(benchmark::State& State) {
+  const int nScale = static_cast<int>(State.range(0));
+  SetScale(nScale);
+  HandImage_t Img(Side(nScale));
+  int64_t n = 0;
+  for (auto _ : State) {
+    Img.Put();
+    Throttle(n++);
+  }
+  XSync(Dpy(), False);
+}
+
+void BM_ByHand(benchmark::State& State) {
+  const int nScale = static_cast<int>(State.range(0));
+  SetScale(nScale);
+  HandImage_t Img(Side(nScale));
+  int64_t n = 0;
+  for (auto _ : State) {
+    RenderTop();
+    Img.Convert();
+    Img.Put();
+    Throttle(n++);
+  }
+  XSync(Dpy(), False);
+}
+
+void BM_Present(benchmark::State& State) {
+  SetScale(static_cast<int>(State.range(0)));
+  int64_t n = 0;
+  for (auto _ : State) {
+    g_SurfCl.OnDrawEv(WinApp_t::DrawEv_t{}, WinApp_t::Get());
+    Throttle(n++);
+  }
+  XSync(Dpy(), False);
+}
+
+void BM_Memcpy(benchmark::State& State) {
+  std::vector<SurfCl_t::PxFmt8888_t> vDst(512 * 512);
+  for (auto _ : State) {
+    std::memcpy(vDst.data(), g_SurfCl.GetData(), vDst.size() * sizeof vDst[0]);
+    benchmark::ClobberMemory();
+  }
+}
+
+// The client's own work per frame, for reading the figures above.
+void BM_Convert(benchmark::State& State) {
+  zt::rap::surfcl::x11::Blitter_t Blitter;
+  Blitter.SetFormat({32, 0xFF0000u, 0xFF00u, 0xFFu});
+  const int nSide = Side(static_cast<int>(State.range(0)));
+  Blitter.SetSizes(512, 512, nSide, nSide);
+  std::vector<uint32_t> vDst(static_cast<size_t>(nSide) * nSide);
+  for (auto _ : State) {
+    Blitter.Blit(g_SurfCl.GetData(), reinterpret_cast<uint8_t*>(vDst.data()), nSide * 4);
+    benchmark::ClobberMemory();
+  }
+}
+
+void BM_Render(benchmark::State& State) {
+  for (auto _ : State) {
+    RenderTop();
+    benchmark::ClobberMemory();
+  }
+}
+
+BENCHMARK(BM_Framework)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BarePut)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ByHand)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Present)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Memcpy)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Convert)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Render)->Unit(benchmark::kMicrosecond);
+
+// Keeps each benchmark's median time per frame over its repetitions for the summary.
+class Reporter_t : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& vRuns) override {
+    for (const Run& R : vRuns)
+      if (R.run_type == Run::RT_Iteration)
+        m_Samples[R.run_name.str()].push_back(R.GetAdjustedRealTime());
+    ConsoleReporter::ReportRuns(vRuns);
+  }
+  std::map<std::string, double> Medians() const {
+    std::map<std::string, double> Times;
+    for (auto [strName, vTimes] : m_Samples) {
+      std::sort(vTimes.begin(), vTimes.end());
+      Times[strName] = vTimes[vTimes.size() / 2];
+    }
+    return Times;
+  }
+
+ private:
+  std::map<std::string, std::vector<double>> m_Samples;  // microseconds per frame
+};
+
+}  // namespace
+
+bool zt::rap::SetupWinApp(WinApp_t& App, WinApp_t::Cfg_t& Cfg) {
+  static Client_t s_Client;
+  zt::bench::SetUp(App, Cfg, g_SurfCl, s_Client);
+  return true;
+}
+
+int main(int argc, char** argv) {
+  if (!std::getenv("DISPLAY") || !Dpy()) {
+    std::printf("no display: the presentation benchmarks need one (DISPLAY)\n");
+    return 0;
+  }
+  // The display server is shared with everything else on the machine: five repetitions by
+  // default, of which the summary takes the median.
+  std::vector<char*> vArgs(argv, argv + argc);
+  static char szReps[] = "--benchmark_repetitions=5";
+  bool bReps = false;
+  for (char* pszArg : vArgs) bReps = bReps || std::strncmp(pszArg, "--benchmark_repetitions", 23) == 0;
+  if (!bReps) vArgs.insert(vArgs.begin() + 1, szReps);
+  int nArgs = static_cast<int>(vArgs.size());
+  benchmark::Initialize(&nArgs, vArgs.data());
+  static char szCmdLine[] = "";
+  if (!winapp::Start(szCmdLine)) return 1;
+  Reporter_t Reporter;
+  benchmark::RunSpecifiedBenchmarks(&Reporter);
+  const std::map<std::string, double> T = Reporter.Medians();
+  for (const char* pszScale : {"1", "2"}) {
+    const std::string strArg = std::string("/") + pszScale;
+    const auto Get = [&](const char* pszName) {
+      const auto It = T.find(pszName + strArg);
+      return It == T.end() ? 0.0 : It->second;
+    };
+    const double dFw = Get("BM_Framework"), dBare = Get("BM_BarePut"), dHand = Get("BM_ByHand");
+    if (dFw > 0 && dBare > 0 && dHand > 0)
+      std::printf("scale %s: framework %.0f fps, bare put %.0f fps, by hand %.0f fps; framework "
+                  "frame time %+.1f %% over the bare put, %+.1f %% over the same loop by hand\n",
+                  pszScale, 1e6 / dFw, 1e6 / dBare, 1e6 / dHand, (dFw / dBare - 1) * 100,
+                  (dFw / dHand - 1) * 100);
+  }
+  const auto Present = T.find("BM_Present/1"), Copy = T.find("BM_Memcpy");
+  if (Present != T.end() && Copy != T.end())
+    std::printf("present alone %.1f us, memcpy of the frame %.1f us: ratio %.1f\n", Present->second,
+                Copy->second, Present->second / Copy->second);
+  WinApp_t::Get().Quit();
+  int nExitCode = 0;
+  while (winapp::PumpOnce(&nExitCode)) {
+  }
+  benchmark::Shutdown();
+  return nExitCode;
+}

@@ -1,0 +1,191 @@
+// X11 presentation of the surface client: the pixels are converted and scaled into an image of
+// the client size in the display's format and put into the window with XPutImage. The image and
+// the scaling tables are kept while the sizes stay the same, so a steady draw allocates nothing.
+#include "rap/ztsurfcl_x11.h"
+
+#include <X11/Xutil.h>
+
+#include <cstring>
+
+#include "rap/ztsurfcl_platform.h"
+#include "rap/ztwinapp_x11.h"
+#include "sys/ztassert.h"
+
+namespace zt::rap::surfcl {
+
+namespace x11 {
+
+namespace {
+// Surface words 0xAABBGGRR become 0x00RRGGBB: red and blue swap places. Whole words, a loop the
+// compiler vectorises.
+void ConvertBgrxRow(const uint8_t* pIn, uint32_t* pOut, int nCount) {
+  for (int x = 0; x < nCount; ++x) {
+    uint32_t uPx;
+    std::memcpy(&uPx, pIn + 4 * x, 4);
+    pOut[x] = (uPx & 0xFF00u) | (uPx & 0xFFu) << 16 | (uPx >> 16 & 0xFFu);
+  }
+}
+}  // namespace
+
+bool Blitter_t::SetFormat(const PxFormat_t& Fmt) {
+  if (Fmt.m_nBpp != 16 && Fmt.m_nBpp != 32) return false;
+  const uint32_t auMasks[3] = {Fmt.m_uRedMask, Fmt.m_uGreenMask, Fmt.m_uBlueMask};
+  for (int i = 0; i < 3; ++i) {
+    uint32_t uMask = auMasks[i];
+    if (!uMask) return false;
+    int nShift = 0;
+    while (!(uMask & 1u)) {
+      uMask >>= 1;
+      ++nShift;
+    }
+    int nBits = 0;
+    while (uMask & 1u) {
+      uMask >>= 1;
+      ++nBits;
+    }
+    if (nBits > 8 || uMask) return false;  // wider or split channels are not handled
+    m_aChannels[i] = {nShift, 8 - nBits};
+  }
+  m_Fmt = Fmt;
+  m_bBgrx = Fmt.m_nBpp == 32 && Fmt.m_uRedMask == 0xFF0000u && Fmt.m_uGreenMask == 0xFF00u &&
+            Fmt.m_uBlueMask == 0xFFu;
+  return true;
+}
+
+void Blitter_t::SetSizes(int nSurfW, int nSurfH, int nClW, int nClH) {
+  if (nSurfW == m_nSurfW && nSurfH == m_nSurfH && nClW == m_nClW && nClH == m_nClH) return;
+  m_nSurfW = nSurfW;
+  m_nSurfH = nSurfH;
+  m_nClW = nClW;
+  m_nClH = nClH;
+  auto Map = [](std::vector<int>& vMap, int nSrc, int nDst) {
+    vMap.resize(static_cast<size_t>(nDst > 0 ? nDst : 0));
+    for (int i = 0; i < nDst; ++i)
+      vMap[static_cast<size_t>(i)] = static_cast<int>(static_cast<int64_t>(i) * nSrc / nDst);
+  };
+  Map(m_vCols, nSurfW, nClW);
+  Map(m_vRows, nSurfH, nClH);
+  m_vRowBuf.resize(static_cast<size_t>(nSurfW > 0 ? nSurfW : 0));
+}
+
+uint32_t Blitter_t::Convert(const SurfCl_t::PxFmt8888_t& Px) const {
+  const uint8_t abValues[3] = {Px.m_R, Px.m_G, Px.m_B};
+  uint32_t uOut = 0;
+  for (int i = 0; i < 3; ++i)
+    uOut |= static_cast<uint32_t>(abValues[i] >> m_aChannels[i].m_nDrop) << m_aChannels[i].m_nShift;
+  return uOut;
+}
+
+void Blitter_t::Blit(const SurfCl_t::PxFmt8888_t* pSrc, uint8_t* pDst, int nPitch) const {
+  // Sizes in locals: stores through the pixel pointers could otherwise alias the members and
+  // keep the loops from being vectorised.
+  const int nClW = m_nClW;
+  const int nSurfW = m_nSurfW;
+  const int* pnCols = m_vCols.data();
+  const size_t nRowBytes = static_cast<size_t>(nClW) * static_cast<size_t>(m_Fmt.m_nBpp / 8);
+  const bool bIdentityCols = nClW == nSurfW;
+  for (int y = 0; y < m_nClH; ++y) {
+    uint8_t* pRow = pDst + static_cast<ptrdiff_t>(y) * nPitch;
+    const int nSrcY = m_vRows[static_cast<size_t>(y)];
+    if (y > 0 && nSrcY == m_vRows[static_cast<size_t>(y) - 1]) {  // stretched: same row again
+      std::memcpy(pRow, pRow - nPitch, nRowBytes);
+      continue;
+    }
+    const SurfCl_t::PxFmt8888_t* pSrcRow = pSrc + static_cast<ptrdiff_t>(nSrcY) * nSurfW;
+    if (m_bBgrx && bIdentityCols) {
+      ConvertBgrxRow(reinterpret_cast<const uint8_t*>(pSrcRow), reinterpret_cast<uint32_t*>(pRow),
+                     nClW);
+    } else if (m_bBgrx) {
+      // Scaled: the source row converted once, then picked from by column.
+      uint32_t* pConv = m_vRowBuf.data();
+      ConvertBgrxRow(reinterpret_cast<const uint8_t*>(pSrcRow), pConv, nSurfW);
+      uint32_t* pOut = reinterpret_cast<uint32_t*>(pRow);
+      for (int x = 0; x < nClW; ++x) pOut[x] = pConv[pnCols[x]];
+    } else if (m_Fmt.m_nBpp == 32) {
+      uint32_t* pOut = reinterpret_cast<uint32_t*>(pRow);
+      for (int x = 0; x < nClW; ++x) pOut[x] = Convert(pSrcRow[pnCols[x]]);
+    } else {
+      uint16_t* pOut = reinterpret_cast<uint16_t*>(pRow);
+      for (int x = 0; x < nClW; ++x)
+        pOut[x] = static_cast<uint16_t>(Convert(pSrcRow[pnCols[x]]));
+    }
+  }
+}
+
+}  // namespace x11
+
+namespace {
+
+// One window per process, so one presentation state, shared like the Win32 bitmap description.
+struct Presenter_t {
+  Display* m_pDpy = nullptr;
+  GC m_hGc = nullptr;
+  bool m_bFormatOk = false;
+  XImage* m_pImg = nullptr;
+  std::vector<uint32_t> m_vBuf;  // the image's pixels (32-bit aligned rows)
+  x11::Blitter_t m_Blitter;
+
+  bool Init(Window Win) {
+    if (m_pDpy) return m_bFormatOk;
+    m_pDpy = winapp::x11::GetDisplay();
+    if (!m_pDpy) return false;
+    const int nScreen = DefaultScreen(m_pDpy);
+    Visual* pVisual = DefaultVisual(m_pDpy, nScreen);
+    const int nDepth = DefaultDepth(m_pDpy, nScreen);
+    int nBpp = 0;
+    int nFormats = 0;
+    XPixmapFormatValues* pFormats = XListPixmapFormats(m_pDpy, &nFormats);
+    for (int i = 0; i < nFormats; ++i)
+      if (pFormats[i].depth == nDepth) nBpp = pFormats[i].bits_per_pixel;
+    if (pFormats) XFree(pFormats);
+    m_bFormatOk = m_Blitter.SetFormat({nBpp, static_cast<uint32_t>(pVisual->red_mask),
+                                       static_cast<uint32_t>(pVisual->green_mask),
+                                       static_cast<uint32_t>(pVisual->blue_mask)});
+    ZT_CHECK_MSG(m_bFormatOk, "Unsupported display pixel format!");
+    m_hGc = XCreateGC(m_pDpy, Win, 0, nullptr);
+    return m_bFormatOk;
+  }
+
+  // The image of the client size, kept while that size stays.
+  XImage* Image(int nClW, int nClH) {
+    if (m_pImg && m_pImg->width == nClW && m_pImg->height == nClH) return m_pImg;
+    if (m_pImg) {
+      m_pImg->data = nullptr;  // the buffer is ours
+      XDestroyImage(m_pImg);
+      m_pImg = nullptr;
+    }
+    const int nScreen = DefaultScreen(m_pDpy);
+    const int nDepth = DefaultDepth(m_pDpy, nScreen);
+    m_pImg = XCreateImage(m_pDpy, DefaultVisual(m_pDpy, nScreen), static_cast<unsigned>(nDepth),
+                          ZPixmap, 0, nullptr, static_cast<unsigned>(nClW),
+                          static_cast<unsigned>(nClH), 32, 0);
+    if (!m_pImg) return nullptr;
+    m_vBuf.assign((static_cast<size_t>(m_pImg->bytes_per_line) * static_cast<size_t>(nClH) + 3) / 4, 0);
+    m_pImg->data = reinterpret_cast<char*>(m_vBuf.data());
+    // Pixels are written as host words; Xlib reorders them for the server when needed.
+    const uint16_t uProbe = 1;
+    m_pImg->byte_order = *reinterpret_cast<const uint8_t*>(&uProbe) ? LSBFirst : MSBFirst;
+    return m_pImg;
+  }
+};
+
+Presenter_t g_Presenter;
+
+}  // namespace
+
+namespace platform {
+
+void Present(HWND hWnd, const SurfCl_t::PxFmt8888_t* pPx, int nSurfW, int nSurfH, int nClW,
+             int nClH) {
+  const Window Win = winapp::x11::WindowOf(hWnd);
+  if (!g_Presenter.Init(Win) || nClW <= 0 || nClH <= 0) return;  // nothing to show on
+  XImage* pImg = g_Presenter.Image(nClW, nClH);
+  if (!pImg) return;
+  g_Presenter.m_Blitter.SetSizes(nSurfW, nSurfH, nClW, nClH);
+  g_Presenter.m_Blitter.Blit(pPx, reinterpret_cast<uint8_t*>(pImg->data), pImg->bytes_per_line);
+  XPutImage(g_Presenter.m_pDpy, Win, g_Presenter.m_hGc, pImg, 0, 0, 0, 0,
+            static_cast<unsigned>(nClW), static_cast<unsigned>(nClH));
+}
+
+}  // namespace platform
+}  // namespace zt::rap::surfcl

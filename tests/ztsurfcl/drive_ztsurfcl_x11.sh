@@ -1,0 +1,35 @@
+#!/bin/sh
+# Drives the native ztSurfCl under Xvfb: title, the start-up gradient and the byte order in a
+# screenshot, the top half changing between two screenshots, the stretch on resize, the window
+# manager's close request and the exit code.
+# Usage: drive_ztsurfcl_x11.sh <ztSurfCl> <xwin helper>
+[ -n "$DISPLAY" ] || { echo "no DISPLAY: skipped"; exit 77; }
+prog=$1 xwin=$2
+. "$(dirname "$0")/../ztwinapp/gui_lib.sh"
+
+xdotool mousemove 0 0
+timeout 120 "$prog" > "$work/out" 2>&1 &
+pid=$!
+win=$(x_find ZT_RAP_WINAPP) || fail "no window of class ZT_RAP_WINAPP"
+x_title "$win" "SurfCl_t test"
+set -- $(x_rect "$win")
+l=$1 t=$2
+check "client size" "$(($3 - l)) x $(($4 - t))" "512 x 512"
+
+sleep 1
+import -window root "$work/a.png"
+sleep 0.5
+import -window root "$work/b.png"
+surface_checks "$work/a.png" "$work/b.png" "$l" "$t"
+
+# Wider client: the 512 x 512 surface is stretched twice as wide (client x 2k shows column k).
+xdotool windowmove "$win" 128 256 windowsize "$win" 1024 512
+sleep 1
+set -- $(x_rect "$win")
+check "client after resize" "$*" "128 256 1152 768"
+l=$1 t=$2
+import -window root "$work/c.png"
+stretch_checks "$work/c.png" "$l" "$t"
+
+x_close "$xwin" "$win"
+finish

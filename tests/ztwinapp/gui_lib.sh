@@ -1,0 +1,119 @@
+# Helpers of the windowed-program drives (sourced).
+#   check <what> <got> <expected>   records a failure when they differ
+#   fail <text>                     ends the drive with a failure
+#   finish                          ends the drive with the recorded result
+#   pixel <png> <x> <y>             prints "r g b" of one pixel of a screenshot
+work=$(mktemp -d)
+status=0
+pid=""
+# The virtual display resets (pointer back in the middle) whenever its last client leaves, as
+# each xdotool call does; one client stays connected for the whole drive.
+xdotool sleep 100000 >/dev/null 2>&1 &
+keeper=$!
+cleanup() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  kill "$keeper" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+check() {
+  if [ "$2" = "$3" ]; then
+    echo "ok: $1: $2"
+  else
+    echo "FAIL: $1: got \"$2\", expected \"$3\""
+    status=1
+  fi
+}
+
+fail() {
+  echo "FAIL: $*"
+  [ -s "$work/out" ] && { echo "program output:"; cat "$work/out"; }
+  exit 1
+}
+
+finish() {
+  [ "$status" = 0 ] && echo "all checks passed"
+  exit "$status"
+}
+
+pixel() {
+  convert "$1" -crop "1x1+$2+$3" -depth 8 txt:- |
+    sed -n 's/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/p' | head -n 1
+}
+
+# The X11 side (native build): a window found by its class, its title and rectangle.
+#   x_find <class>              prints the id of the first visible window of the class
+#   x_title <id> <text>         waits up to 20 s for that title; a failure ends the drive
+#   x_rect <id>                 prints "l t r b" of the window in root coordinates
+x_find() {
+  for _ in $(seq 200); do
+    id=$(xdotool search --onlyvisible --class "$1" 2>/dev/null | head -n 1)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+
+x_title() {
+  got=""
+  for _ in $(seq 200); do
+    got=$(xdotool getwindowname "$1" 2>/dev/null)
+    [ "$got" = "$2" ] && { echo "ok: title: $got"; return 0; }
+    sleep 0.1
+  done
+  fail "title \"$got\", expected \"$2\""
+}
+
+x_rect() {
+  xdotool getwindowgeometry "$1" |
+    sed -n 's/.*Position: \([-0-9]*\),\([-0-9]*\).*/\1 \2/p; s/.*Geometry: \([0-9]*\)x\([0-9]*\).*/\1 \2/p' |
+    tr '\n' ' ' | { read -r x y w h; echo "$x $y $((x + w)) $((y + h))"; }
+}
+
+# ztSurfCl's picture, from screenshots of the client at (l, t):
+#   surface_checks <a.png> <b.png> <l> <t>   512 x 512, two shots apart in time
+#   stretch_checks <c.png> <l> <t>           the client 1024 x 512: stretched twice as wide
+px() { pixel "$1" $(($2 + $4)) $(($3 + $5)); }  # <png> <l> <t> <x> <y>
+surface_checks() {
+  # Bottom half: the start-up gradient {x, y, 0}, red in the first byte, blue in the third.
+  check "pixel (100, 300)" "$(px "$1" "$3" "$4" 100 300)" "100 44 0"
+  check "pixel (300, 400)" "$(px "$1" "$3" "$4" 300 400)" "44 144 0"
+  check "pixel (5, 511)" "$(px "$2" "$3" "$4" 5 511)" "5 255 0"
+  # Top half: red and green as below, blue animated.
+  set -- "$@" $(px "$1" "$3" "$4" 300 200)
+  check "pixel (300, 200) red and green" "$5 $6" "44 200"
+  changed=$(compare -metric AE -extract "512x256+$3+$4" "$1" "$2" null: 2>&1)
+  if [ "${changed:-0}" -gt 1000 ] 2>/dev/null; then
+    echo "ok: top half changed in $changed pixels"
+  else
+    echo "FAIL: top half changed in \"$changed\" pixels"
+    status=1
+  fi
+  same=$(compare -metric AE -extract "512x256+$3+$(($4 + 256))" "$1" "$2" null: 2>&1)
+  check "bottom half unchanged" "$same" 0
+}
+stretch_checks() {  # client x 2k shows surface column k
+  check "stretched pixel (200, 300)" "$(px "$1" "$2" "$3" 200 300)" "100 44 0"
+  check "stretched pixel (800, 300)" "$(px "$1" "$2" "$3" 800 300)" "144 44 0"
+  check "stretched pixel (601, 400)" "$(px "$1" "$2" "$3" 601 400)" "44 144 0"
+}
+
+# The end of a drive: the program ends with exit code 0 once closed.
+#   wine_close <wine-run> <ztdriver> <class>   a real click on the caption's close button
+#   x_close <xwin helper> <id>                 the window manager's close request
+wait_exit() {
+  wait "$pid"
+  rc=$? pid=""
+  check "exit code" "$rc" 0
+}
+wine_close() {
+  set -- $("$1" "$2" closebutton "$3" 2>/dev/null | tr -d '\r' | sed -n 's/^closebutton: //p')
+  [ $# = 2 ] || fail "no close button"
+  xdotool mousemove "$1" "$2" click 1
+  wait_exit
+}
+x_close() {
+  "$1" close "$2"
+  wait_exit
+}
