@@ -17,6 +17,9 @@
 #   zt_add_fuzzer(<name> SOURCES ... [MODULES ...] [LIBS ...] [CORPUS <dir>] [SECONDS <n>])
 #       A libFuzzer target (ZT_FUZZ builds only) over the checked flavours with reports ignored,
 #       plus a CTest run bounded to SECONDS (default 10) starting from CORPUS.
+#   zt_add_gui_test(<name> [TIMEOUT <s>] COMMAND ...)
+#       A windowed test (label gui, run one at a time on the virtual display by scripts/test.sh);
+#       its command exits 77 to be counted as skipped when DISPLAY is unset.
 #   zt_add_wine_test(<name> COMMAND ...)   (any build)
 #       add_test with what a test needs under Wine: the emulator's prefix and server fixture.
 
@@ -105,6 +108,15 @@ function(zt_add_wine_test name)
   if(CMAKE_CROSSCOMPILING)
     set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine)
   endif()
+endfunction()
+
+function(zt_add_gui_test name)
+  cmake_parse_arguments(A "" "TIMEOUT" "" ${ARGN})
+  if(NOT A_TIMEOUT)
+    set(A_TIMEOUT 300)
+  endif()
+  zt_add_wine_test(${name} ${A_UNPARSED_ARGUMENTS})
+  set_tests_properties(${name} PROPERTIES LABELS gui SKIP_RETURN_CODE 77 TIMEOUT ${A_TIMEOUT})
 endfunction()
 
 function(zt_add_gtest name)
