@@ -35,6 +35,15 @@ set(ZT_BIN_DIR "${CMAKE_BINARY_DIR}/bin")
 if(CMAKE_CROSSCOMPILING)
   # Tests run through a wrapper that uses a Wine prefix of this build folder.
   set(ZT_WINEPREFIX "${CMAKE_BINARY_DIR}/wineprefix")
+  if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+    # 64-bit programs run under Wine's 64-bit loader, in a 64-bit prefix.
+    set(ZT_WINEARCH win64)
+    find_program(ZT_WINE64 NAMES wine64 PATHS /usr/lib/wine REQUIRED)
+    set(ZT_WINE "${ZT_WINE64}")
+  else()
+    set(ZT_WINEARCH win32)
+    set(ZT_WINE wine)
+  endif()
   configure_file("${ZT_ROOT}/cmake/wine-run.in" "${CMAKE_BINARY_DIR}/wine-run" @ONLY
                  FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
                                   WORLD_READ WORLD_EXECUTE)

@@ -159,9 +159,10 @@ ConWinImpl_t::ConWinImpl_t(const char* pszTitle) {
   ZT_CHECK(hInWnd);
   if (hInWnd) g_ConWins[hInWnd] = this;
 
-  m_pOrigInWndProc = reinterpret_cast<WNDPROC>(::GetWindowLongW(hInWnd, GWL_WNDPROC));
+  // The pointer-sized forms: a LONG holds only the low half of a 64-bit procedure address.
+  m_pOrigInWndProc = reinterpret_cast<WNDPROC>(::GetWindowLongPtrW(hInWnd, GWLP_WNDPROC));
   ZT_CHECK(m_pOrigInWndProc);
-  ::SetWindowLongW(hInWnd, GWL_WNDPROC, reinterpret_cast<LONG>(InWndProc));
+  ::SetWindowLongPtrW(hInWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(InWndProc));
 
   m_hOutFnt = hOutFnt;
   m_hMainWnd = hMainWnd;
