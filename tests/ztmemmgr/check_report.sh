@@ -27,9 +27,9 @@ cd "$work" || exit 1
 if [ -n "$emu" ]; then "$emu" "$prog" > out 2> err; else "$prog" > out 2> err; fi
 rc=$?
 
-# Wine's debugger reports an unhandled trap on the program's standard output (the address in 8
-# digits for a 32-bit program, 14 or 16 for a 64-bit one); the program's own output is what comes
-# before.
+# Where Wine starts its debugger (not under our wine-run), it reports an unhandled trap on the
+# program's standard output (the address in 8 digits for a 32-bit program, 14 or 16 for a 64-bit
+# one); the program's own output is what comes before.
 sed '/^0x[0-9a-f]\{8,16\} .*: int[[:space:]]*\$3/,$d' out | tr -d '\r' > out.own
 [ -s out.own ] && { failed "the program printed:"; cat out.own; }
 
