@@ -36,6 +36,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
+
+#include "ras/ztpixel.h"
 
 namespace zt::ras {
 
@@ -57,8 +60,18 @@ class BmfFnt_t {
 
   void DrawTxt(int x, int y, const char* pszText, std::uint32_t* pDst, int nDstW, int nDstH,
                int nClipX0, int nClipY0, int nClipX1, int nClipY1) const;
+  // The same into pixels of the shared 32-bit type (a surface client's, say). A template only so
+  // that a null destination still names the word overload unambiguously.
+  template <typename Px_T, typename = std::enable_if_t<std::is_same_v<Px_T, PxFmt8888_t>>>
+  void DrawTxt(int x, int y, const char* pszText, Px_T* pDst, int nDstW, int nDstH, int nClipX0,
+               int nClipY0, int nClipX1, int nClipY1) const {
+    DrawPx(x, y, pszText, pDst, nDstW, nDstH, nClipX0, nClipY0, nClipX1, nClipY1);
+  }
 
  private:
+  void DrawPx(int x, int y, const char* pszText, PxFmt8888_t* pDst, int nDstW, int nDstH,
+              int nClipX0, int nClipY0, int nClipX1, int nClipY1) const;
+
   BmfFntImpl_t* m_pImpl;
 };
 

@@ -21,19 +21,17 @@
 
 #include <cstdint>
 
+#include "ras/ztpixel.h"
+
 namespace zt::ras {
 
 class Rle8EncImpl_t;
 
 class Rle8Enc_t {
  public:
-  // One source pixel and one palette entry: bytes red, green, blue, alpha (0 = transparent).
-  struct PxFmt8888_t {
-    std::uint8_t m_R;
-    std::uint8_t m_G;
-    std::uint8_t m_B;
-    std::uint8_t m_A;
-  };
+  // One source pixel and one palette entry: bytes red, green, blue, alpha (0 = transparent);
+  // the same type as SurfCl_t::PxFmt8888_t.
+  using PxFmt8888_t = zt::ras::PxFmt8888_t;
 
   // Encodes nW x nH pixels of pSrc (row-major, top row first, no gap between rows).
   Rle8Enc_t(const PxFmt8888_t* pSrc, int nW, int nH);
