@@ -295,26 +295,36 @@ BmfFnt_t::BmfFnt_t(const void* pData, std::size_t nSize) : m_pImpl(new BmfFntImp
   m_pImpl->Load(std::vector<std::uint8_t>(pBytes, pBytes + nSize));
 }
 
-BmfFnt_t::~BmfFnt_t() {
-  ZT_CHECK_IMPL();
-  delete m_pImpl;
+BmfFnt_t::~BmfFnt_t() { delete m_pImpl; }
+
+BmfFnt_t::BmfFnt_t(BmfFnt_t&& Other) noexcept : m_pImpl(Other.m_pImpl) {
+  Other.m_pImpl = nullptr;
+}
+
+BmfFnt_t& BmfFnt_t::operator=(BmfFnt_t&& Other) noexcept {
+  if (this != &Other) {
+    delete m_pImpl;
+    m_pImpl = Other.m_pImpl;
+    Other.m_pImpl = nullptr;
+  }
+  return *this;
 }
 
 bool BmfFnt_t::IsValid() const {
-  ZT_CHECK_IMPL();
+  if (!m_pImpl) return false;  // moved from
   return !m_pImpl->m_Data.empty();
 }
 
 void BmfFnt_t::DrawTxt(int x, int y, const char* pszText, std::uint32_t* pDst, int nDstW,
                        int nDstH, int nClipX0, int nClipY0, int nClipX1, int nClipY1) const {
-  ZT_CHECK_IMPL();
+  ZT_CHECK_IMPL_RET();
   ZT_CHECK_RET(pszText && pDst);
   m_pImpl->Draw(x, y, pszText, pDst, nDstW, nDstH, nClipX0, nClipY0, nClipX1, nClipY1);
 }
 
 void BmfFnt_t::DrawPx(int x, int y, const char* pszText, PxFmt8888_t* pDst, int nDstW,
                       int nDstH, int nClipX0, int nClipY0, int nClipX1, int nClipY1) const {
-  ZT_CHECK_IMPL();
+  ZT_CHECK_IMPL_RET();
   ZT_CHECK_RET(pszText && pDst);
   m_pImpl->Draw(x, y, pszText, pDst, nDstW, nDstH, nClipX0, nClipY0, nClipX1, nClipY1);
 }

@@ -54,6 +54,10 @@ class BmfFnt_t {
   ~BmfFnt_t();
   BmfFnt_t(const BmfFnt_t&) = delete;
   BmfFnt_t& operator=(const BmfFnt_t&) = delete;
+  // Moving hands the state over; the moved-from object is left without one: IsValid() false,
+  // every other operation reports the implementation guard and does nothing. Copies: none.
+  BmfFnt_t(BmfFnt_t&& Other) noexcept;
+  BmfFnt_t& operator=(BmfFnt_t&& Other) noexcept;
 
   // True when the font holds file bytes.
   bool IsValid() const;

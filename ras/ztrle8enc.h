@@ -38,6 +38,10 @@ class Rle8Enc_t {
   ~Rle8Enc_t();
   Rle8Enc_t(const Rle8Enc_t&) = delete;
   Rle8Enc_t& operator=(const Rle8Enc_t&) = delete;
+  // Moving hands the state over; the moved-from object is left without one: IsValid() false,
+  // every other operation reports the implementation guard and does nothing. Copies: none.
+  Rle8Enc_t(Rle8Enc_t&& Other) noexcept;
+  Rle8Enc_t& operator=(Rle8Enc_t&& Other) noexcept;
 
   bool IsValid() const;
   // The arrays stay owned by the object and valid while it lives; an empty array gives null.
