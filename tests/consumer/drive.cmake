@@ -81,8 +81,7 @@ endif()
 
 if(MODE STREQUAL "package")
   # The same program built by hand from the pkg-config files.
-  file(STRINGS "${WORK}/build/CMakeCache.txt" cxx REGEX "^CMAKE_CXX_COMPILER:")
-  string(REGEX REPLACE "^[^=]*=" "" cxx "${cxx}")
+  file(READ "${WORK}/build/cxx.txt" cxx)
   set(ENV{PKG_CONFIG_PATH} "${WORK}/prefix/lib/pkgconfig")
   run(pkg-config --cflags --libs zt-ztlog zt-ztxmldoc)
   string(STRIP "${out}" flags)
