@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <random>
 #include <string>
@@ -19,7 +20,7 @@
 
 #include "ras/ztrle8blt.h"
 #include "ras/ztrle8enc.h"
-#include "ratio.h"
+#include "bench/common/ztbench.h"
 
 namespace {
 
@@ -174,7 +175,13 @@ void BM_Encode(benchmark::State& St, std::vector<Px_t>* pImg, int n) {
     benchmark::DoNotOptimize(Enc.IsValid());
   }
   St.SetItemsProcessed(static_cast<std::int64_t>(St.iterations()) * n * n);
-  St.counters["s/px"] = benchmark::Counter(double(n) * n, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  St.counters["ns/px"] = benchmark::Counter(double(n) * n * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// The mean run length a case name carries ("Rle8Blt/512x512/run8/opaque50%/whole").
+double RunOf(const std::string& strCase) {
+  const std::size_t n = strCase.find("/run");
+  return n == std::string::npos ? 0 : std::atof(strCase.c_str() + n + 4);
 }
 
 }  // namespace
@@ -200,8 +207,18 @@ int main(int argc, char** argv) {
   static std::vector<Px_t> g_Img;
   for (int i : MakeSprite(1024, 8.0, 0.5, 99)) g_Img.push_back(i < 0 ? Px_t{0, 0, 0, 0} : Colour(i));
   benchmark::RegisterBenchmark("Rle8Enc/1024x1024/run8/opaque50%/zt", BM_Encode, &g_Img, 1024);
-  return zt::bench::RunWithRatios(
-      argc, argv, "Rle8Blt into 32-bit pixels",
-      "goals: sdl2-8bit-key >= 2.5 for mean runs of 8 or more; sdl2-32bit-key-rle >= 1.2 at mean "
-      "run <= 2, >= 1 at 8, >= 0.6 at 32; clipped likewise. Rle8Enc_t: ns/px <= 2 (1024^2).");
+  zt::bench::AddCaseRatios("zt", [](const std::string& strCase, const std::string& strImpl) {
+    const double dRun = RunOf(strCase);
+    if (strImpl == "sdl2-8bit-key" && dRun >= 8) return zt::bench::AtLeast(2.5);
+    if (strImpl == "sdl2-32bit-key-rle") {
+      if (dRun <= 2) return zt::bench::AtLeast(1.2);
+      if (dRun <= 8) return zt::bench::AtLeast(1);
+      if (dRun <= 32) return zt::bench::AtLeast(0.6);
+    }
+    return zt::bench::Goal_t{};
+  });
+  zt::bench::AddCounter("Rle8Enc_t 1024^2, runs of 8, 50 % opaque: ns/px",
+                        "Rle8Enc/1024x1024/run8/opaque50%/zt", "ns/px", zt::bench::AtMost(2));
+  zt::bench::SetQuickFilter("Rle8Blt/512x512/run(1.5|8|32)/opaque50%/(whole|half-off-left)/|Rle8Enc/");
+  return zt::bench::Main(argc, argv, "ztraster_rle8_bench");
 }

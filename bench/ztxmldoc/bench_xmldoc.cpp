@@ -14,7 +14,7 @@
 #include <pugixml.hpp>
 #include <tinyxml.h>
 
-#include "bench/ztstrut/ratio_reporter.h"
+#include "bench/common/ztbench.h"
 #include "ut/ztxmldoc.h"
 
 namespace {
@@ -138,20 +138,24 @@ int main(int argc, char** argv) {
     }
   }
 
-  benchmark::Initialize(&argc, argv);
-  zt::bench::RatioReporter_t Reporter;
-  benchmark::RunSpecifiedBenchmarks(&Reporter);
-  std::printf("---- ratios (speed > 1: XmlDoc_t is faster; time = XmlDoc_t / peer)\n");
+  // Against the bare TiXmlHandle chain (the floor: XmlDoc_t does the same walk plus its path
+  // parsing) the time of XmlDoc_t; against pugixml's XPath how many times faster XmlDoc_t is.
   for (const Variant_t& V : aVariants) {
     for (const Run_t& R : vRuns) {
       const std::string strOurs = Name("XmlDoc_t", V.pszName, R.nFiles, R.pszAt, R.nIdx);
-      const char* pszFloorGoal = R.nIdx == 5 ? "time <= 1.3x" : R.nIdx == 500 ? "time <= 1.05x" : nullptr;
-      Reporter.PrintSpeedup(strOurs, Name("TiXmlHandle", V.pszName, R.nFiles, R.pszAt, R.nIdx),
-                            pszFloorGoal);
-      Reporter.PrintSpeedup(strOurs, Name("pugixml", V.pszName, R.nFiles, R.pszAt, R.nIdx),
-                            ">= 5x");
+      const std::string strCase = std::string(V.pszName) + " " + std::to_string(R.nFiles) + " " + R.pszAt;
+      const bool bMiddle = R.nIdx == R.nFiles / 2;
+      const zt::bench::Goal_t Floor = !bMiddle            ? zt::bench::Goal_t{}
+                                      : R.nFiles == 10    ? zt::bench::AtMost(1.3)
+                                      : R.nFiles == 1000  ? zt::bench::AtMost(1.05)
+                                                          : zt::bench::Goal_t{};
+      zt::bench::AddRatio(strCase + ": XmlDoc_t time / TiXmlHandle", strOurs,
+                          Name("TiXmlHandle", V.pszName, R.nFiles, R.pszAt, R.nIdx), Floor);
+      zt::bench::AddRatio(strCase + ": pugixml / XmlDoc_t",
+                          Name("pugixml", V.pszName, R.nFiles, R.pszAt, R.nIdx), strOurs,
+                          zt::bench::AtLeast(5));
     }
   }
-  benchmark::Shutdown();
-  return 0;
+  zt::bench::SetQuickFilter("/n=10/");
+  return zt::bench::Main(argc, argv, "ztxmldoc_bench");
 }
