@@ -8,6 +8,9 @@
 #include <map>
 #include <set>
 
+#include <stdio.h>
+#include <unistd.h>
+
 namespace zt::bench {
 namespace {
 
@@ -32,6 +35,7 @@ struct CaseRatios_t {
 struct State_t {
   std::string strProgram, strJson, strQuickFilter;
   bool bQuick = false;
+  bool bNoColour = false;
   int nRepetitions = 5;
   std::vector<Ratio_t> vRatios;
   std::vector<Counter_t> vCounters;
@@ -52,6 +56,7 @@ struct Samples_t {
 
 class Reporter_t : public benchmark::ConsoleReporter {
  public:
+  explicit Reporter_t(OutputOptions Opts) : ConsoleReporter(Opts) {}
   void ReportRuns(const std::vector<Run>& vRuns) override {
     bool bAggregates = false;
     for (const Run& R : vRuns) {
@@ -241,7 +246,10 @@ int Repetitions() { return St().nRepetitions; }
 bool Init(int* pArgc, char** argv, const char* pszProgram) {
   State_t& S = St();
   S.strProgram = pszProgram;
-  S.strJson = S.strProgram + ".json";
+  // Beside the program by default, so that a run from the source folder leaves nothing there.
+  const std::string strSelf = argv[0];
+  const std::size_t nSlash = strSelf.find_last_of('/');
+  S.strJson = (nSlash == std::string::npos ? "" : strSelf.substr(0, nSlash + 1)) + S.strProgram + ".json";
   // Our own options out; Google Benchmark's defaults in unless given.
   std::vector<std::string> vstrArgs{argv[0]};
   bool bReps = false, bMinTime = false, bFilter = false;
@@ -255,6 +263,7 @@ bool Init(int* pArgc, char** argv, const char* pszProgram) {
       bReps = bReps || str.rfind("--benchmark_repetitions=", 0) == 0;
       bMinTime = bMinTime || str.rfind("--benchmark_min_time=", 0) == 0;
       bFilter = bFilter || str.rfind("--benchmark_filter=", 0) == 0;
+      S.bNoColour = S.bNoColour || str == "--benchmark_color=false";
       vstrArgs.push_back(str);
     }
   }
@@ -281,7 +290,9 @@ bool Init(int* pArgc, char** argv, const char* pszProgram) {
 
 int RunAndReport() {
   const State_t& S = St();
-  Reporter_t Rep;
+  // Colours only for a terminal, as Google Benchmark's own default reporter does.
+  Reporter_t Rep(::isatty(::fileno(stdout)) && !S.bNoColour ? benchmark::ConsoleReporter::OO_ColorTabular
+                                                            : benchmark::ConsoleReporter::OO_Tabular);
   benchmark::RunSpecifiedBenchmarks(&Rep);
 
   std::vector<Line_t> vLines;

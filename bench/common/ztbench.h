@@ -7,7 +7,7 @@
 // Options of our own, beside Google Benchmark's:
 //   --quick          fewer repetitions, a short minimum time, and only the benchmarks the program
 //                    marked as its quick subset
-//   --zt_json=FILE   where the summary goes (default: <program>.json in the working directory)
+//   --zt_json=FILE   where the summary goes (default: <program>.json beside the program)
 #pragma once
 
 #include <benchmark/benchmark.h>
