@@ -248,13 +248,25 @@ StrTok_t::StrTok_t(const char* pszText, const char* pszSprs, char cQuote)
   ZT_CHECK_RET(pszText && pszSprs);
 }
 
-StrTok_t::~StrTok_t() {
-  ZT_CHECK_IMPL();
-  delete m_pImpl;
+StrTok_t::~StrTok_t() { delete m_pImpl; }
+
+StrTok_t::StrTok_t(StrTok_t&& Other) noexcept : m_pImpl(Other.m_pImpl) {
+  Other.m_pImpl = nullptr;
 }
 
+StrTok_t& StrTok_t::operator=(StrTok_t&& Other) noexcept {
+  if (this != &Other) {
+    delete m_pImpl;
+    m_pImpl = Other.m_pImpl;
+    Other.m_pImpl = nullptr;
+  }
+  return *this;
+}
+
+bool StrTok_t::IsValid() const { return m_pImpl != nullptr; }
+
 const char* StrTok_t::GetNextTok() {
-  ZT_CHECK_IMPL();
+  ZT_CHECK_IMPL_RET(nullptr);
   return m_pImpl->GetNextTok();
 }
 
@@ -338,28 +350,40 @@ CmdLn_t::CmdLn_t(int argc, const char* const* argv) : m_pImpl(new CmdLnImpl_t) {
   m_pImpl->TakeArgs(argc, argv);
 }
 
-CmdLn_t::~CmdLn_t() {
-  ZT_CHECK_IMPL();
-  delete m_pImpl;
+CmdLn_t::~CmdLn_t() { delete m_pImpl; }
+
+CmdLn_t::CmdLn_t(CmdLn_t&& Other) noexcept : m_pImpl(Other.m_pImpl) {
+  Other.m_pImpl = nullptr;
 }
 
+CmdLn_t& CmdLn_t::operator=(CmdLn_t&& Other) noexcept {
+  if (this != &Other) {
+    delete m_pImpl;
+    m_pImpl = Other.m_pImpl;
+    Other.m_pImpl = nullptr;
+  }
+  return *this;
+}
+
+bool CmdLn_t::IsValid() const { return m_pImpl != nullptr; }
+
 const char* CmdLn_t::GetKeyVal(const char* pszKey) const {
-  ZT_CHECK_IMPL();
+  ZT_CHECK_IMPL_RET(nullptr);
   return m_pImpl->GetKeyVal(pszKey);
 }
 
 int CmdLn_t::GetNumToks() const {
-  ZT_CHECK_IMPL();
+  ZT_CHECK_IMPL_RET(0);
   return m_pImpl->GetNumToks();
 }
 
 const char* CmdLn_t::GetTok(int nIdx) const {
-  ZT_CHECK_IMPL();
+  ZT_CHECK_IMPL_RET(nullptr);
   return m_pImpl->GetTok(nIdx);
 }
 
 int CmdLn_t::FindTok(const char* pszTok) const {
-  ZT_CHECK_IMPL();
+  ZT_CHECK_IMPL_RET(-1);
   return m_pImpl->FindTok(pszTok);
 }
 
