@@ -51,7 +51,9 @@ void RawFree(void* p) noexcept;
 enum MemTrap_t {
   MM_TRAP_NULL_BLOCK = 0,     // the system allocator returned null
   MM_TRAP_UNKNOWN_BLOCK = 1,  // release of an address that is not recorded
-  MM_TRAP_KIND_MISMATCH = 2,  // array memory released as a single object or the other way round
+  MM_TRAP_KIND_MISMATCH = 2,  // released by another family than it was allocated with: array
+                              // memory as a single object or the other way round, aligned memory
+                              // by a plain release or the other way round
   MM_TRAP_LEAKS = 3,          // the exit report shows leaks
 };
 // Called instead of the breakpoint trap while set (tests count traps with it; it must not allocate).

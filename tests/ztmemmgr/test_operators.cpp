@@ -147,8 +147,9 @@ TEST_F(MemMgrOperators, AlignedNewExpressionsAndContainersAreTracked) {
     ASSERT_TRUE(FindRecord(pWide, &Rec));
     EXPECT_EQ(Rec.nSize, 64);
     EXPECT_EQ(Rec.nLine, nLine);
+    EXPECT_EQ(Rec.nKind, kNewAligned);
     ASSERT_TRUE(FindRecord(pWides, &Rec));
-    EXPECT_EQ(Rec.nKind, kNewArr);
+    EXPECT_EQ(Rec.nKind, kNewArrAligned);
     std::memset(pWides, 0xab, 3 * sizeof(Wide_t));
     delete pWide;
     delete[] pWides;
