@@ -65,9 +65,12 @@ MemTrapHook_t g_pTrapHook = nullptr;
 void* (*g_pfnMalloc)(std::size_t) = [](std::size_t uSize) { return std::malloc(uSize); };
 void (*g_pfnFree)(void*) = [](void* p) { std::free(p); };
 
-// A macro, so that a debugger stops in the function whose check failed.
+// A macro, so that a debugger stops in the function whose check failed. Without a debugger the
+// trap ends the process before the runtime flushes the C streams: what the program printed to a
+// file or a pipe is written out first.
 #define ZT_MEMMGR_TRAP(nTrap)                  \
   do {                                         \
+    std::fflush(nullptr);                      \
     if (g_pTrapHook)                           \
       g_pTrapHook(nTrap);                      \
     else                                       \
@@ -611,6 +614,9 @@ MemTrapHook_t SetMemTrapHook(MemTrapHook_t pHook) noexcept {
 }
 
 }  // namespace zt::sys
+
+// What users of the library make the linker pull this file in by (see ztmemmgr.cmake).
+extern "C" const int zt_memmgr_anchor = 0;
 
 // ---- the replaced global operators --------------------------------------------------------------
 

@@ -7,7 +7,8 @@
 // it redefines the keyword new, so that each new-expression written after it records its function,
 // file and line. Failed checks (a null block, a release of an unknown block, a release of the wrong
 // kind, leaks at exit) stop in the debugger with a breakpoint trap; without a debugger the platform
-// ends the program there.
+// ends the program there. The C streams are flushed before each trap, so nothing the program
+// printed is lost.
 //
 // INCLUDE THIS HEADER LAST in a source file: a standard header included after it would see new as a
 // macro. With libstdc++ such an include stops the compilation with the message
