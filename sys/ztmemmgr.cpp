@@ -101,6 +101,12 @@ struct Site_t {
 
 constexpr Site_t g_DefaultSite{};
 Site_t g_Site;
+bool g_bSiteSet = false;  // g_Site holds a site that no allocation took yet
+
+void ResetSite() {
+  g_Site = g_DefaultSite;
+  g_bSiteSet = false;
+}
 
 // ---- basic layer --------------------------------------------------------------------------------
 
@@ -361,7 +367,7 @@ void Tracker_t::Add(void* p, int nSize, int nKind, Site_t Site) {
   if (it != m_Map.end()) {
     // An address that is still recorded keeps its old record, and the dropped one's bytes are not
     // counted: m_nSize stays the sum of the recorded blocks.
-    if (it->second.m_nKind != kReleased) return (void)(g_Site = g_DefaultSite);
+    if (it->second.m_nKind != kReleased) return ResetSite();
     it->second = Val;
     --m_uReleased;
   } else {
@@ -371,7 +377,7 @@ void Tracker_t::Add(void* p, int nSize, int nKind, Site_t Site) {
   ++m_uRecorded;
   m_nSize += nSize;
   if (m_nSize > m_nMaxSize) m_nMaxSize = m_nSize;
-  g_Site = g_DefaultSite;
+  ResetSite();
 }
 
 void Tracker_t::Release(Map_t::iterator it) {
@@ -564,6 +570,7 @@ void SetAllocSite(const char* pszFunc, const char* pszFile, int nLine) noexcept 
   if (pszFunc) CopyTail(g_Site.szFunc, pszFunc, kSiteText);
   if (pszFile) CopyTail(g_Site.szFile, pszFile, kSiteText);
   g_Site.nLine = nLine;
+  g_bSiteSet = true;
 }
 
 void SetModuleName(const char* pszName) noexcept {
@@ -605,6 +612,10 @@ void* RawAlloc(std::size_t uSize) noexcept {
 void RawFree(void* p) noexcept {
   g_Stats.OnFree();
   g_pfnFree(p);
+}
+
+void OnNewExpression(const volatile void*) noexcept {
+  if (g_bSiteSet) ResetSite();
 }
 
 MemTrapHook_t SetMemTrapHook(MemTrapHook_t pHook) noexcept {

@@ -95,7 +95,7 @@ using test::memmgr::TrapRecorder_t;
 Site_t MakeSite(const char* pszFunc, const char* pszFile, int nLine) {
   SetAllocSite(pszFunc, pszFile, nLine);
   const Site_t Site = g_Site;
-  g_Site = g_DefaultSite;
+  ResetSite();
   return Site;
 }
 
@@ -169,7 +169,7 @@ TEST_F(MemMgrInternals, SetAllocSiteStartsFromTheDefaultSite) {
   EXPECT_STREQ(g_Site.szFile, "b.cpp");
   SetAllocSite("F", nullptr, 0);
   EXPECT_STREQ(g_Site.szFile, "?");
-  g_Site = g_DefaultSite;
+  ResetSite();
 }
 
 TEST_F(MemMgrInternals, StatsCountAllocationsReleasesAndThePeak) {
