@@ -591,16 +591,18 @@ TEST_F(MemMgrInternals, EveryReleaseFormOfAnotherFamilyTrapsAndFreesTheRightBloc
   const int nLeaks = Allocs() - Deallocs();
   void* (*const pfnOldMalloc)(std::size_t) = g_pfnMalloc;
   void (*const pfnOldFree)(void*) = g_pfnFree;
-  g_pfnMalloc = &RecordingMalloc;
-  g_pfnFree = &CheckingFree;
   for (const AllocForm_t& Alloc : aAllocs) {
     for (const ReleaseForm_t& Rel : aReleases) {
       const std::string strCase = std::string(Alloc.pszForm) + " / " + Rel.pszForm;
       m_Traps.Clear();
       g_pWrongFree = nullptr;
       g_nFrees = 0;
+      g_pfnMalloc = &RecordingMalloc;  // for this block only
+      g_pfnFree = &CheckingFree;
       void* p = Alloc.pfn(24);
       Rel.pfn(p, 24);
+      g_pfnMalloc = pfnOldMalloc;
+      g_pfnFree = pfnOldFree;
       // Looked at before the next allocation, which may take the address over.
       Record_t Rec;
       const bool bRecorded = FindRecord(p, &Rec);
@@ -613,8 +615,6 @@ TEST_F(MemMgrInternals, EveryReleaseFormOfAnotherFamilyTrapsAndFreesTheRightBloc
           << strCase;
     }
   }
-  g_pfnMalloc = pfnOldMalloc;
-  g_pfnFree = pfnOldFree;
   EXPECT_EQ(NumRecords(), nRecords);
   EXPECT_EQ(Allocs() - Deallocs(), nLeaks);
 }

@@ -99,6 +99,15 @@ TEST_F(MemMgrOperators, MacroKeepsEveryNewExpressionForm) {
     EXPECT_FALSE(FindRecord(pPlaced, &Rec));
     pPlaced->~Node_t();
 
+    // A new-expression followed by a binary operator, and dereferenced.
+    alignas(int) unsigned char aInt[sizeof(int)];
+    EXPECT_TRUE(new (aInt) int(2) != nullptr);
+    int& nRef = *new int(6);
+    ASSERT_TRUE(FindRecord(&nRef, &Rec));
+    EXPECT_EQ(Rec.nLine, __LINE__ - 2);
+    EXPECT_EQ(nRef, 6);
+    delete &nRef;
+
     char* pEmpty = new char[0];
     char* pEmpty2 = new char[0];
     EXPECT_NE(pEmpty, nullptr);
