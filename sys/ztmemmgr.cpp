@@ -315,6 +315,10 @@ class Tracker_t {
     int m_nSize;
     int m_nKind;  // kReleased for a released record
     Site_t m_Site;
+    // The block now at the address is laid out as an aligned one. Mostly its record's kind says
+    // so, but a record that stays after a mismatched release may outlive its block, and a block
+    // of the other layout may then come to the same address.
+    bool m_bAligned;
   };
 
   Tracker_t() = default;
@@ -324,9 +328,9 @@ class Tracker_t {
   void Add(void* p, int nSize, int nKind, Site_t Site);
   // True when the caller is to release the block: it was recorded (even with the wrong kind), or p
   // is null. False for an address that is not recorded: it was never allocated here or was
-  // already released, so it must not reach free. For a recorded block, *pnAllocKind (when given)
-  // gets the kind it was allocated with: that, not the release's kind, tells how to free it.
-  bool Remove(void* p, int nKind, int* pnAllocKind = nullptr);
+  // already released, so it must not reach free. For a recorded block, *pbAligned (when given)
+  // tells whether it was allocated aligned: that, not the release's kind, tells how to free it.
+  bool Remove(void* p, int nKind, bool* pbAligned = nullptr);
   unsigned GetNum() const { return m_uRecorded; }
   int GetSize() const { return m_nSize; }
   int GetMaxSize() const { return m_nMaxSize; }
@@ -362,12 +366,15 @@ class Tracker_t {
 
 void Tracker_t::Add(void* p, int nSize, int nKind, Site_t Site) {
   if (!p) ZT_MEMMGR_TRAP(MM_TRAP_NULL_BLOCK);
-  const ValT_t Val{nSize, nKind, Site};
+  const ValT_t Val{nSize, nKind, Site, IsAlignedKind(nKind)};
   const auto it = m_Index.Find(p);
   if (it != m_Map.end()) {
     // An address that is still recorded keeps its old record, and the dropped one's bytes are not
-    // counted: m_nSize stays the sum of the recorded blocks.
-    if (it->second.m_nKind != kReleased) return ResetSite();
+    // counted: m_nSize stays the sum of the recorded blocks. Only the layout is the new block's.
+    if (it->second.m_nKind != kReleased) {
+      it->second.m_bAligned = Val.m_bAligned;
+      return ResetSite();
+    }
     it->second = Val;
     --m_uReleased;
   } else {
@@ -399,14 +406,14 @@ void Tracker_t::Sweep() {
   m_uReleased = 0;
 }
 
-bool Tracker_t::Remove(void* p, int nKind, int* pnAllocKind) {
+bool Tracker_t::Remove(void* p, int nKind, bool* pbAligned) {
   if (!p) return true;
   const auto it = FindRecorded(p);
   if (it == m_Map.end()) {
     ZT_MEMMGR_TRAP(MM_TRAP_UNKNOWN_BLOCK);
     return false;
   }
-  if (pnAllocKind) *pnAllocKind = it->second.m_nKind;
+  if (pbAligned) *pbAligned = it->second.m_bAligned;
   if (!IsKindPair(it->second.m_nKind, nKind)) {
     ZT_MEMMGR_TRAP(MM_TRAP_KIND_MISMATCH);
     return true;  // the record stays and shows as a leak
@@ -485,12 +492,12 @@ void* AllocateAligned(std::size_t uSize, std::align_val_t Align, int nKind) {
 // give. Only after the teardown, with no records left, the form itself decides.
 void Release(void* p, int nKind) {
   EnsureSetUp();
-  int nAllocKind = MM_NEW;
+  bool bAligned = false;
   if (g_bTornDown)
-    nAllocKind = PairedAllocKind(nKind);
-  else if (!TheTracker().Remove(p, nKind, &nAllocKind))
+    bAligned = IsAlignedKind(PairedAllocKind(nKind));
+  else if (!TheTracker().Remove(p, nKind, &bAligned))
     return;
-  RawFree(p && IsAlignedKind(nAllocKind) ? static_cast<void**>(p)[-1] : p);
+  RawFree(p && bAligned ? static_cast<void**>(p)[-1] : p);
 }
 
 // ---- report -------------------------------------------------------------------------------------

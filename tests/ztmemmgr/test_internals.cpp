@@ -619,5 +619,46 @@ TEST_F(MemMgrInternals, EveryReleaseFormOfAnotherFamilyTrapsAndFreesTheRightBloc
   EXPECT_EQ(Allocs() - Deallocs(), nLeaks);
 }
 
+
+// After a mismatched release the record stays while its block is gone, and a new block of the other
+// layout may come to the same address (its own record is dropped). Its release still frees it as it
+// was allocated.
+alignas(64) unsigned char g_aArena[256];
+void* g_pArenaNext = nullptr;
+void* g_pArenaFreed = nullptr;
+void* ArenaMalloc(std::size_t) { return g_pArenaNext; }
+void ArenaFree(void* p) { g_pArenaFreed = p; }
+
+TEST_F(MemMgrInternals, BlockAtAStillRecordedAddressIsFreedAsItWasAllocated) {
+  using namespace test::memmgr;
+  void* (*const pfnOldMalloc)(std::size_t) = g_pfnMalloc;
+  void (*const pfnOldFree)(void*) = g_pfnFree;
+  g_pfnMalloc = &ArenaMalloc;
+  g_pfnFree = &ArenaFree;
+  void* const pAddr = g_aArena + 64;
+  g_pArenaNext = pAddr;
+  void* pPlain = ::operator new(24);
+  ::operator delete(pPlain, std::align_val_t{64});  // mismatch: freed, the plain record stays
+  void* const pFreedPlain = g_pArenaFreed;
+  g_pArenaNext = g_aArena;  // the aligned block's base: its aligned address is the same
+  void* pAligned = ::operator new(24, std::align_val_t{64});
+  g_pArenaFreed = nullptr;
+  ::operator delete(pAligned, std::align_val_t{64});  // the old plain record: a mismatch again
+  void* const pFreedAligned = g_pArenaFreed;
+  g_pfnMalloc = pfnOldMalloc;
+  g_pfnFree = pfnOldFree;
+  Record_t Rec;
+  const bool bRecorded = FindRecord(pAddr, &Rec);
+  ForgetRecord(pAddr);
+
+  EXPECT_EQ(pPlain, pAddr);
+  EXPECT_EQ(pAligned, pAddr);
+  EXPECT_EQ(pFreedPlain, pAddr);
+  EXPECT_EQ(pFreedAligned, static_cast<void*>(g_aArena));
+  ASSERT_TRUE(bRecorded);
+  EXPECT_EQ(Rec.nKind, kNew);
+  EXPECT_EQ(m_Traps.Traps(), (std::vector<int>{MM_TRAP_KIND_MISMATCH, MM_TRAP_KIND_MISMATCH}));
+}
+
 }  // namespace
 }  // namespace zt::sys
