@@ -13,7 +13,11 @@ fail=0
 for mode in leak release alloc; do
   if [ -n "$emu" ]; then "$emu" "$prog" $mode > out 2> err; else "$prog" $mode > out 2> err; fi
   rc=$?
-  [ "$rc" = "$trap_rc" ] || { echo "FAIL: $mode: exit status $rc, expected $trap_rc"; cat err; fail=1; }
+  # Under Wine the status is now and then 0 after the trap (its debugger races the end of the
+  # process); Wine's notice of the unhandled breakpoint on standard error tells then.
+  [ "$rc" = "$trap_rc" ] ||
+    { [ "$rc" = 0 ] && [ -n "$emu" ] && grep -q 'Unhandled exception 0x80000003' err; } ||
+    { echo "FAIL: $mode: exit status $rc, expected $trap_rc"; cat err; fail=1; }
   # Under Wine the debugger's notice of the trap may follow on standard output.
   line=$(head -n 1 out | tr -d '\r')
   [ "$line" = "printed before the $mode trap" ] ||
