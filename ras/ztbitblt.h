@@ -5,9 +5,10 @@
 // PxFmt888_t here; any trivially copyable pixel type works). The clip rectangle is half-open,
 // [nClipX0, nClipX1) x [nClipY0, nClipY1); -1 as nClipX1 / nClipY1 stands for nDstW / nDstH, and
 // (0, 0, -1, -1) selects the whole destination. The region is cut right, bottom, left, top, in
-// that order, from the position passed in. The clip rectangle is not cut against the destination
-// and the source region is not cut against the source (nSrcH is not consulted): the caller keeps
-// both inside their arrays.
+// that order, from the position passed in. The clip rectangle is cut to the destination, so no
+// pixel outside it is ever written, whatever the arguments (positions and sizes anywhere in the
+// int range included). The source region is not cut against the source (nSrcH is not
+// consulted): the caller keeps the part that gets copied inside the source array.
 //
 //   PxFmt888_t aSrc[3 * 3], aDst[3 * 3] = {};
 //   zt::ras::BitBlt(aSrc, 3, 3, 0, 0, 3, 3, aDst, 3, 3, -1, -1, 0, 0, -1, -1);
@@ -79,14 +80,12 @@ void BitBlt(const Px_T* pSrc, int nSrcW, int nSrcH, int nSrcX, int nSrcY, int nW
   if (C.nW <= 0 || C.nH <= 0) return;
   nW = C.nW;
   nH = C.nH;
-  // Offsets first, pointers once clipped: the unclipped destination start may lie outside.
-  const std::ptrdiff_t nSrcOff =
-      static_cast<std::ptrdiff_t>(nSrcY + C.nTop) * nSrcW + nSrcX + C.nLeft;
-  const std::ptrdiff_t nDstOff =
-      static_cast<std::ptrdiff_t>(nDstY + C.nTop) * nDstW + nDstX + C.nLeft;
-
-  const Px_T* pS = pSrc + nSrcOff;
-  Px_T* pD = pDst + nDstOff;
+  // Pointers only once clipped. The cut part lies inside the destination; the source offset is
+  // summed in 64 bits like the cut, since the source position may be as far out as the
+  // destination position was.
+  const std::int64_t nSrcOff = (std::int64_t{nSrcY} + C.nTop) * nSrcW + nSrcX + C.nLeft;
+  const Px_T* pS = pSrc + static_cast<std::ptrdiff_t>(nSrcOff);
+  Px_T* pD = pDst + static_cast<std::size_t>(C.nY) * static_cast<std::size_t>(nDstW) + C.nX;
   const std::size_t nRowBytes = static_cast<std::size_t>(nW) * sizeof(Px_T);
   const std::size_t nSrcSpan = (static_cast<std::size_t>(nH) - 1) * nSrcW * sizeof(Px_T) + nRowBytes;
   const std::size_t nDstSpan = (static_cast<std::size_t>(nH) - 1) * nDstW * sizeof(Px_T) + nRowBytes;
