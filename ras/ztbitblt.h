@@ -33,11 +33,17 @@ static_assert(sizeof(PxFmt888_t) == 3, "a 3-byte pixel has no padding");
 
 namespace detail {
 
+// Copies n bytes of long rows through the library. memmove rather than memcpy: once the clipping
+// bounds the length (by a destination width the compiler sees), GCC expands a memcpy inline as
+// a string instruction that is several times slower than the library's copy at these lengths;
+// it leaves memmove a call, to what is the same routine in the C libraries we build with.
+inline void CopyLong(void* pD, const void* pS, std::size_t n) { std::memmove(pD, pS, n); }
+
 // Copies n bytes between arrays that do not overlap. Short rows (the common case for sprites
 // and small regions) are copied inline with overlapping block moves instead of a library call.
 inline void CopyBytes(unsigned char* pD, const unsigned char* pS, std::size_t n) {
   if (n > 256) {
-    std::memcpy(pD, pS, n);
+    CopyLong(pD, pS, n);
   } else if (n >= 32) {
     std::size_t i = 0;
     for (; i + 32 < n; i += 32) std::memcpy(pD + i, pS + i, 32);
@@ -99,7 +105,7 @@ void BitBlt(const Px_T* pSrc, int nSrcW, int nSrcH, int nSrcX, int nSrcY, int nW
     return;
   }
   if (nW == nSrcW && nW == nDstW) {
-    std::memcpy(pD, pS, nRowBytes * static_cast<std::size_t>(nH));
+    detail::CopyLong(pD, pS, nRowBytes * static_cast<std::size_t>(nH));
     return;
   }
   auto* pDB = reinterpret_cast<unsigned char*>(pD);
