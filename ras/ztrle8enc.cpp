@@ -211,13 +211,26 @@ Rle8Enc_t::Rle8Enc_t(const PxFmt8888_t* pSrc, int nW, int nH)
 
 Rle8Enc_t::~Rle8Enc_t() { delete m_pImpl; }
 
+Rle8Enc_t::Rle8Enc_t(Rle8Enc_t&& Other) noexcept : m_pImpl(Other.m_pImpl) {
+  Other.m_pImpl = nullptr;
+}
+
+Rle8Enc_t& Rle8Enc_t::operator=(Rle8Enc_t&& Other) noexcept {
+  if (this != &Other) {
+    delete m_pImpl;
+    m_pImpl = Other.m_pImpl;
+    Other.m_pImpl = nullptr;
+  }
+  return *this;
+}
+
 bool Rle8Enc_t::IsValid() const {
-  ZT_CHECK_IMPL();
+  if (!m_pImpl) return false;  // moved from
   return !m_pImpl->m_Rle.empty();
 }
 
 bool Rle8Enc_t::GetSize(int& nW, int& nH) const {
-  ZT_CHECK_IMPL();
+  ZT_CHECK_IMPL_RET(false);
   ZT_CHECK_RETV(IsValid(), false);
   nW = m_pImpl->m_nW;
   nH = m_pImpl->m_nH;
@@ -235,21 +248,21 @@ void GetArray(const std::vector<T>& v, const T*& p, int& nNum) {
 }  // namespace
 
 bool Rle8Enc_t::GetRle(const std::uint8_t*& pRle, int& nNum) const {
-  ZT_CHECK_IMPL();
+  ZT_CHECK_IMPL_RET(false);
   ZT_CHECK_RETV(IsValid(), false);
   GetArray(m_pImpl->m_Rle, pRle, nNum);
   return true;
 }
 
 bool Rle8Enc_t::GetPal(const PxFmt8888_t*& pPal, int& nNum) const {
-  ZT_CHECK_IMPL();
+  ZT_CHECK_IMPL_RET(false);
   ZT_CHECK_RETV(IsValid(), false);
   GetArray(m_pImpl->m_Pal, pPal, nNum);
   return true;
 }
 
 bool Rle8Enc_t::GetOff(const std::uint32_t*& pOff, int& nNum) const {
-  ZT_CHECK_IMPL();
+  ZT_CHECK_IMPL_RET(false);
   ZT_CHECK_RETV(IsValid(), false);
   GetArray(m_pImpl->m_Off, pOff, nNum);
   return true;

@@ -21,25 +21,27 @@
 
 #include <cstdint>
 
+#include "ras/ztpixel.h"
+
 namespace zt::ras {
 
 class Rle8EncImpl_t;
 
 class Rle8Enc_t {
  public:
-  // One source pixel and one palette entry: bytes red, green, blue, alpha (0 = transparent).
-  struct PxFmt8888_t {
-    std::uint8_t m_R;
-    std::uint8_t m_G;
-    std::uint8_t m_B;
-    std::uint8_t m_A;
-  };
+  // One source pixel and one palette entry: bytes red, green, blue, alpha (0 = transparent);
+  // the same type as SurfCl_t::PxFmt8888_t.
+  using PxFmt8888_t = zt::ras::PxFmt8888_t;
 
   // Encodes nW x nH pixels of pSrc (row-major, top row first, no gap between rows).
   Rle8Enc_t(const PxFmt8888_t* pSrc, int nW, int nH);
   ~Rle8Enc_t();
   Rle8Enc_t(const Rle8Enc_t&) = delete;
   Rle8Enc_t& operator=(const Rle8Enc_t&) = delete;
+  // Moving hands the state over; the moved-from object is left without one: IsValid() false,
+  // every other operation reports the implementation guard and does nothing. Copies: none.
+  Rle8Enc_t(Rle8Enc_t&& Other) noexcept;
+  Rle8Enc_t& operator=(Rle8Enc_t&& Other) noexcept;
 
   bool IsValid() const;
   // The arrays stay owned by the object and valid while it lives; an empty array gives null.

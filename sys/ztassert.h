@@ -14,6 +14,9 @@
 //      ZT_CHECK_MSG(cond, "m")   assertion with message    reports "cond && "m""
 //      ZT_CHECK_FAIL("m")        explicit failure          reports "0 && "m""
 //      ZT_CHECK_IMPL()           implementation guard      reports "m_pImpl && "Invalid implementation pointer!""
+//      ZT_CHECK_IMPL_RET(v)      guard-and-return          reports as ZT_CHECK_IMPL(), then returns v
+//                                                          (nothing for ZT_CHECK_IMPL_RET()); for
+//                                                          objects left without one by a move
 //      ZT_CHECK_EXP(expr)        verification              reports "bExp && "expr""; expr runs in every build
 //      ZT_CHECK_RET(cond)        check-and-return          reports "0 && "cond" "<return>"", then returns
 //      ZT_CHECK_RETV(cond, v)    check-and-return-value    reports "0 && "cond" "<returns:>" "v"", then returns v
@@ -136,6 +139,11 @@ void ZT_CHECK_HANDLER(const char* pszExp, const char* pszFile, int nLine, const 
 #define ZT_CHECK_MSG(cond, msg) ZT_DETAIL_CHECK_AS(cond && msg, #cond " && " #msg)
 #define ZT_CHECK_FAIL(msg) ZT_DETAIL_CHECK_AS(0 && msg, "0 && " #msg)
 #define ZT_CHECK_IMPL() ZT_DETAIL_CHECK(m_pImpl && "Invalid implementation pointer!")
+#define ZT_CHECK_IMPL_RET(...)                                                                   \
+  do {                                                                                           \
+    ZT_CHECK_IMPL();                                                                             \
+    if (!m_pImpl) return __VA_ARGS__;                                                            \
+  } while (0)
 
 #define ZT_CHECK_EXP(expr)                                                                       \
   do {                                                                                           \

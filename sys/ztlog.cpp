@@ -212,28 +212,39 @@ Log_t::Log_t() : m_pImpl(nullptr) {}
 
 Log_t::~Log_t() { delete m_pImpl; }
 
+Log_t::Log_t(Log_t&& Other) noexcept : m_pImpl(Other.m_pImpl) {
+  Other.m_pImpl = nullptr;
+}
+
+Log_t& Log_t::operator=(Log_t&& Other) noexcept {
+  if (this != &Other) {
+    delete m_pImpl;
+    m_pImpl = Other.m_pImpl;
+    Other.m_pImpl = nullptr;
+  }
+  return *this;
+}
+
+bool Log_t::IsValid() const { return m_pImpl != nullptr; }
+
 void Log_t::Bind(Log_t* pAppLog) {
-  ZT_CHECK_IMPL();
-  if (!m_pImpl) return;
+  ZT_CHECK_IMPL_RET();
   // The implementation objects are what is bound: the only data read from the other log.
   m_pImpl->Bind(pAppLog ? pAppLog->m_pImpl : nullptr);
 }
 
 void Log_t::RegisterSrc(Log_t* pSrc, bool bAdd) {
-  ZT_CHECK_IMPL();
-  if (!m_pImpl) return;
+  ZT_CHECK_IMPL_RET();
   m_pImpl->RegisterSrc(pSrc, bAdd);
 }
 
 void Log_t::Write(const char* pszText, bool bAssert) {
-  ZT_CHECK_IMPL();
-  if (!m_pImpl) return;
+  ZT_CHECK_IMPL_RET();
   m_pImpl->Write(pszText, bAssert);
 }
 
 void Log_t::Printf(const char* pszFmt, ...) {
-  ZT_CHECK_IMPL();
-  if (!m_pImpl) return;
+  ZT_CHECK_IMPL_RET();
   // Full 64-bit difference; the milliseconds wrap after 2^32 like a 32-bit tick count.
   const std::uint64_t uElapsed = platform::CurrentTime() - platform::ProcessCreationTime();
   const auto uMs = static_cast<std::uint32_t>(uElapsed / kIntervalsPerMs);
@@ -263,29 +274,25 @@ void Log_t::Printf(const char* pszFmt, ...) {
 
 // The views read the implementation's state directly, which only this module's own objects allow.
 unsigned Log_t::Warnings() const {
-  ZT_CHECK_IMPL();
-  if (!m_pImpl) return 0;
+  ZT_CHECK_IMPL_RET(0);
   ZT_CHECK_RETV(OwnImpl(m_pImpl), 0);
   return OwnImpl(m_pImpl)->m_uWarnings;
 }
 
 unsigned Log_t::Errors() const {
-  ZT_CHECK_IMPL();
-  if (!m_pImpl) return 0;
+  ZT_CHECK_IMPL_RET(0);
   ZT_CHECK_RETV(OwnImpl(m_pImpl), 0);
   return OwnImpl(m_pImpl)->m_uErrors;
 }
 
 unsigned Log_t::HistoryCount() const {
-  ZT_CHECK_IMPL();
-  if (!m_pImpl) return 0;
+  ZT_CHECK_IMPL_RET(0);
   ZT_CHECK_RETV(OwnImpl(m_pImpl), 0);
   return static_cast<unsigned>(OwnImpl(m_pImpl)->m_History.size());
 }
 
 const char* Log_t::HistoryLine(unsigned uIndex) const {
-  ZT_CHECK_IMPL();
-  if (!m_pImpl) return nullptr;
+  ZT_CHECK_IMPL_RET(nullptr);
   ZT_CHECK_RETV(OwnImpl(m_pImpl), nullptr);
   const std::deque<std::string>& History = OwnImpl(m_pImpl)->m_History;
   return uIndex < History.size() ? History[uIndex].c_str() : nullptr;

@@ -71,6 +71,14 @@ class Log_t {
 
   Log_t(const Log_t&) = delete;
   Log_t& operator=(const Log_t&) = delete;
+  // Moving hands the log over, bindings included (they are to its implementation, which stays
+  // where it is); the moved-from object is left without one: IsValid() false, every other
+  // operation reports the implementation guard and does nothing. Copies: none.
+  Log_t(Log_t&& Other) noexcept;
+  Log_t& operator=(Log_t&& Other) noexcept;
+
+  // False only for a moved-from object.
+  bool IsValid() const;
 
  protected:
   // The base part of an implementation object: no implementation of its own.
