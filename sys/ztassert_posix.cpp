@@ -1,5 +1,8 @@
 // POSIX stand-ins: the report goes to standard error and the answer is read from the controlling
 // terminal ("y" is Yes; anything else, or no terminal, is No). The tone is the terminal bell.
+// The runtime's report function is declared only where assert() is live; the report stays
+// available to checks compiled without NDEBUG while this file is compiled with it.
+#undef NDEBUG
 #include <assert.h>
 
 #include <cstdio>
