@@ -17,6 +17,7 @@ namespace {
 struct Ratio_t {
   std::string strLabel, strNum, strDen;
   Goal_t Goal;
+  double dScale;
 };
 struct Counter_t {
   std::string strLabel, strBench, strCounter;
@@ -167,12 +168,12 @@ void PrintAndCollect(std::vector<Line_t>& vLines, const char* pszKind, const std
 }
 
 // Repetition by repetition: the i-th run of one against the i-th of the other.
-std::vector<double> PairedRatios(const Samples_t* pNum, const Samples_t* pDen) {
+std::vector<double> PairedRatios(const Samples_t* pNum, const Samples_t* pDen, double dScale = 1) {
   std::vector<double> vd;
   if (!pNum || !pDen) return vd;
   const std::size_t n = std::min(pNum->vdNs.size(), pDen->vdNs.size());
   for (std::size_t i = 0; i < n; ++i)
-    if (pDen->vdNs[i] > 0) vd.push_back(pNum->vdNs[i] / pDen->vdNs[i]);
+    if (pDen->vdNs[i] > 0) vd.push_back(dScale * pNum->vdNs[i] / pDen->vdNs[i]);
   return vd;
 }
 
@@ -220,8 +221,8 @@ void WriteJson(const Reporter_t& Rep, const std::vector<Line_t>& vLines) {
 }  // namespace
 
 void AddRatio(const std::string& strLabel, const std::string& strNum, const std::string& strDen,
-              Goal_t Goal) {
-  St().vRatios.push_back({strLabel, strNum, strDen, Goal});
+              Goal_t Goal, double dScale) {
+  St().vRatios.push_back({strLabel, strNum, strDen, Goal, dScale});
 }
 
 void AddCaseRatios(const std::string& strOurs, CaseGoal_t fnGoal) {
@@ -301,7 +302,7 @@ int RunAndReport() {
   std::printf("%-66s %9s %9s %9s  %-9s %s\n", "figure (a ratio: time of the first / time of the second)",
               "min", "median", "max", "goal", "status");
   for (const Ratio_t& R : S.vRatios)
-    PrintAndCollect(vLines, "ratio", R.strLabel, PairedRatios(Rep.Find(R.strNum), Rep.Find(R.strDen)),
+    PrintAndCollect(vLines, "ratio", R.strLabel, PairedRatios(Rep.Find(R.strNum), Rep.Find(R.strDen), R.dScale),
                     R.Goal);
   for (const CaseRatios_t& C : S.vCaseRatios) {
     for (const std::string& strName : Rep.Order()) {
