@@ -5,7 +5,8 @@ A comment block right above a declaration becomes its /// documentation, a comme
 declaration on its line its ///< documentation; declarations that follow a documented one at the
 same level without a blank line or comment between (a group such as GetW/GetH) share its first
 sentence. Comment text is escaped, so that doxygen takes no "@size" or "<return>" in it for a
-command. Line numbers stay as they are, so warnings point at the header's own lines."""
+command. The insides of internal namespaces (detail, newmacro) are left out. Line numbers stay
+as they are, so warnings point at the header's own lines."""
 import re
 import sys
 
@@ -25,8 +26,17 @@ out = []
 depth = 0           # brace depth before the current line
 group = None        # (first sentence, depth) shared by the declarations of the current group
 block = []          # the comment block being read
+hidden = None       # the depth at which an internal namespace being left out closes
 for line in open(sys.argv[1], encoding="utf-8"):
     line = line.rstrip("\n")
+    if hidden is None and re.match(r"\s*namespace\s+[\w:]*(detail|newmacro)\w*\s*\{", line):
+        hidden = depth
+    if hidden is not None:
+        depth += line.count("{") - line.count("}")
+        out.append("")
+        if depth <= hidden:
+            hidden = None
+        continue
     m = re.match(r"^(\s*)//+ ?(.*)$", line)
     if m:
         block.append(m.group(2))
