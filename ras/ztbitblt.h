@@ -32,9 +32,9 @@ namespace zt::ras {
 
 // A 3-byte pixel: three 8-bit channels, copied as they are.
 struct PxFmt888_t {
-  std::uint8_t m_R;
-  std::uint8_t m_G;
-  std::uint8_t m_B;
+  std::uint8_t m_R;  // first byte (red, by convention)
+  std::uint8_t m_G;  // second byte
+  std::uint8_t m_B;  // third byte
 };
 static_assert(sizeof(PxFmt888_t) == 3, "a 3-byte pixel has no padding");
 
