@@ -34,6 +34,13 @@ if(WIN32)
 else()
   set(ZT_BACKEND posix)
 endif()
+# The entry point of windowed programs as the linker names it: decorated as stdcall on 32-bit x86
+# only.
+if(WIN32 AND CMAKE_SIZEOF_VOID_P EQUAL 4)
+  set(ZT_WINMAIN_SYMBOL "_WinMain@16")
+else()
+  set(ZT_WINMAIN_SYMBOL "WinMain")
+endif()
 # Everything lands in zt's own build folder, also when zt is a subproject.
 set(ZT_BIN_DIR "${PROJECT_BINARY_DIR}/bin")
 # Generated public headers (sys/ztversion.h).
@@ -46,6 +53,15 @@ set(ZT_INSTALL_INCLUDEDIR "${CMAKE_INSTALL_INCLUDEDIR}/zt")
 if(CMAKE_CROSSCOMPILING AND (ZT_BUILD_TESTS OR ZT_BUILD_DEMOS OR ZT_BUILD_EXAMPLES))
   # Tests run through a wrapper that uses a Wine prefix of this build folder.
   set(ZT_WINEPREFIX "${PROJECT_BINARY_DIR}/wineprefix")
+  if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+    # 64-bit programs run under Wine's 64-bit loader, in a 64-bit prefix.
+    set(ZT_WINEARCH win64)
+    find_program(ZT_WINE64 NAMES wine64 PATHS /usr/lib/wine REQUIRED)
+    set(ZT_WINE "${ZT_WINE64}")
+  else()
+    set(ZT_WINEARCH win32)
+    set(ZT_WINE wine)
+  endif()
   configure_file("${ZT_ROOT}/cmake/wine-run.in" "${PROJECT_BINARY_DIR}/wine-run" @ONLY
                  FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
                                   WORLD_READ WORLD_EXECUTE)
