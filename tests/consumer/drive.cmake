@@ -95,6 +95,10 @@ if(NOT out STREQUAL "2 files, the second of 34 bytes\n")
 endif()
 
 if(MODE STREQUAL "package")
+  file(READ "${WORK}/build/ztlogdll.txt" dll)
+  if(NOT EXISTS "${dll}" OR NOT dll MATCHES "^${WORK}/prefix/")
+    message(FATAL_ERROR "zt::ztLogDll names no installed file: ${dll}")
+  endif()
   # The same program built by hand from the pkg-config files.
   file(READ "${WORK}/build/cxx.txt" cxx)
   set(ENV{PKG_CONFIG_PATH} "${WORK}/prefix/lib/pkgconfig")
