@@ -106,6 +106,8 @@ TEST(XmlDocLoad, FailedParsesReportAndLeaveAnInvalidDocument) {
       {"<a x=\"1></a>", kParseFailed},
       {"<a><!-- never closed </a>", kParseFailed},
       {"\xEF\xBB\xBF<a>&#x", kParseFailed},
+      {"<", kParseFailed},  // markup cut short after its "<" (once an assertion in TinyXML)
+      {"<a><", kParseFailed},
   };
   for (const auto& Case : aCases) {
     CheckRecorder_t Rec;
