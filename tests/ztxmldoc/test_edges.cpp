@@ -121,7 +121,7 @@ TEST(XmlDocEdges, InternalDtdSubsetIsSkippedWhole) {
       "<!DOCTYPE r [ <!-- ]> it's a comment with \" quotes --> <!ELEMENT r ANY> ]>",
       "<!DOCTYPE r [ <?pi ]> \" ?> ]>",
       "<!DOCTYPE r SYSTEM \"r>.dtd\">",
-      "<!DOCTYPE r PUBLIC '-//zt//r [1]//EN' \"r.dtd\" [ <!ELEMENT r ANY> ]>",
+      "<!DOCTYPE r PUBLIC '-//zt//r 1//EN' \"r[1].dtd\" [ <!ELEMENT r ANY> ]>",
       "<!DOCTYPE r [ %pe; ]>",
       "<!DOCTYPE r []>",
   };
