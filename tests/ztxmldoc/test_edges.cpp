@@ -2,41 +2,24 @@
 // declared encoding, internal DTD subsets, deep nesting and elements with very many attributes.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "checkrec.h"
+#include "load_util.h"
 #include "ut/ztxmldoc.h"
 
 using zt::test::CheckRecorder_t;
+using zt::test::kLoadFailed;
+using zt::test::kParseFailed;
+using zt::test::TempFile_t;
 using zt::ut::XmlDoc_t;
 using Texts_t = std::vector<std::string>;
 
 namespace {
 
-const char kLoadFailed[] = "0 && \"ptrDoc->LoadFile(pszFile)\" \"<return>\"";
-const char kParseFailed[] = "0 && \"!ptrDoc->Error()\" \"<return>\"";
-
 // The deepest nesting a document may have; one level more and it does not load.
 constexpr int kMaxDepth = 256;
-
-// A file in the current directory, removed again at the end of the test.
-class TempFile_t {
- public:
-  TempFile_t(const char* pszName, const std::string& strData) : m_strName(pszName) {
-    std::FILE* pFile = std::fopen(pszName, "wb");
-    EXPECT_NE(pFile, nullptr);
-    if (!pFile) return;
-    std::fwrite(strData.data(), 1, strData.size(), pFile);
-    std::fclose(pFile);
-  }
-  ~TempFile_t() { std::remove(m_strName.c_str()); }
-  const char* Name() const { return m_strName.c_str(); }
-
- private:
-  std::string m_strName;
-};
 
 // nDepth nested "e" elements; the innermost has the attribute d="deep", some text and a comment.
 std::string Nested(int nDepth) {
@@ -48,7 +31,7 @@ std::string Nested(int nDepth) {
   return str;
 }
 
-// The query that reaches the innermost element of Nested(nDepth), plus sLeaf.
+// The query that reaches the innermost element of Nested(nDepth), plus pszLeaf.
 std::string NestedQuery(int nDepth, const char* pszLeaf) {
   std::string str;
   for (int i = 0; i < nDepth; ++i) str += "e/";
