@@ -2,12 +2,16 @@
 #
 #   zt_add_module(<name> [SOURCES ...] [WIN32_SOURCES ...] [POSIX_SOURCES ...]
 #                 [MODULES <zt modules> ...] [LIBS ...] [WIN32_LIBS ...] [POSIX_LIBS ...])
-#       Target zt_<name> (alias zt::<name>): portable sources plus those of this build's backend.
-#       A second flavour zt_<name>_checked routes every check report to the test recorder
-#       (ZT_CHECK_HANDLER); unit tests link that one.
-#   zt_add_demo(<Program> SOURCES ... [MODULES ...] [LIBS ...] [WINDOWED] [RUN_DIR <dir>])
+#       Target zt_<name> (alias zt::<name>, exported and installed as zt::<name>): portable
+#       sources plus those of this build's backend. With the tests a second flavour
+#       zt_<name>_checked routes every check report to the test recorder (ZT_CHECK_HANDLER); unit
+#       tests link that one.
+#   zt_add_demo(<Program> SOURCES ... [MODULES ...] [LIBS ...] [WINDOWED] [RUN_DIR <dir>]
+#               [ENDS_AT_TRAP <report file>])
 #       A demonstration program <Program>(.exe) in <build>/bin. RUN_DIR is the directory it is
-#       started in (where its data files are); the run script starts it there.
+#       started in (where its data files are); the run script starts it there. ENDS_AT_TRAP: the
+#       program's expected end is a breakpoint trap, after writing the report file (in RUN_DIR),
+#       which the run script prints.
 #   zt_add_gtest(<name> SOURCES ... [MODULES ...] [LIBS ...])
 #       A GoogleTest program over the checked module flavours, run by CTest (under Wine for Win32).
 #   zt_add_output_test(<name> TARGET <program> EXPECTED <file> [ARGS ...]
@@ -32,16 +36,39 @@ if(WIN32)
 else()
   set(ZT_BACKEND posix)
 endif()
-set(ZT_BIN_DIR "${CMAKE_BINARY_DIR}/bin")
+# The entry point of windowed programs as the linker names it: decorated as stdcall on 32-bit x86
+# only.
+if(WIN32 AND CMAKE_SIZEOF_VOID_P EQUAL 4)
+  set(ZT_WINMAIN_SYMBOL "_WinMain@16")
+else()
+  set(ZT_WINMAIN_SYMBOL "WinMain")
+endif()
+# Everything lands in zt's own build folder, also when zt is a subproject.
+set(ZT_BIN_DIR "${PROJECT_BINARY_DIR}/bin")
+# Generated public headers (sys/ztversion.h).
+set(ZT_GEN_INCLUDE_DIR "${PROJECT_BINARY_DIR}/include")
+include(GNUInstallDirs)
+# Installed headers keep their paths below include/zt: #include "sys/ztlog.h" stays as it is
+# without zt's folder names mixing with the system's (<sys/...>) in the prefix's include folder.
+set(ZT_INSTALL_INCLUDEDIR "${CMAKE_INSTALL_INCLUDEDIR}/zt")
 
-if(CMAKE_CROSSCOMPILING)
+if(CMAKE_CROSSCOMPILING AND (ZT_BUILD_TESTS OR ZT_BUILD_DEMOS OR ZT_BUILD_EXAMPLES))
   # Tests run through a wrapper that uses a Wine prefix of this build folder.
-  set(ZT_WINEPREFIX "${CMAKE_BINARY_DIR}/wineprefix")
-  configure_file("${ZT_ROOT}/cmake/wine-run.in" "${CMAKE_BINARY_DIR}/wine-run" @ONLY
+  set(ZT_WINEPREFIX "${PROJECT_BINARY_DIR}/wineprefix")
+  if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+    # 64-bit programs run under Wine's 64-bit loader, in a 64-bit prefix.
+    set(ZT_WINEARCH win64)
+    find_program(ZT_WINE64 NAMES wine64 PATHS /usr/lib/wine REQUIRED)
+    set(ZT_WINE "${ZT_WINE64}")
+  else()
+    set(ZT_WINEARCH win32)
+    set(ZT_WINE wine)
+  endif()
+  configure_file("${ZT_ROOT}/cmake/wine-run.in" "${PROJECT_BINARY_DIR}/wine-run" @ONLY
                  FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
                                   WORLD_READ WORLD_EXECUTE)
-  set(CMAKE_CROSSCOMPILING_EMULATOR "${CMAKE_BINARY_DIR}/wine-run")
-  set(ZT_EMULATOR "${CMAKE_BINARY_DIR}/wine-run")
+  set(CMAKE_CROSSCOMPILING_EMULATOR "${PROJECT_BINARY_DIR}/wine-run")
+  set(ZT_EMULATOR "${PROJECT_BINARY_DIR}/wine-run")
 else()
   set(ZT_EMULATOR "")
 endif()
@@ -68,7 +95,10 @@ function(zt_add_module name)
       add_library(${t} INTERFACE)
       set(vis INTERFACE)
     endif()
-    target_include_directories(${t} ${vis} "${ZT_ROOT}")
+    target_include_directories(${t} ${vis}
+      "$<BUILD_INTERFACE:${ZT_ROOT};${ZT_GEN_INCLUDE_DIR}>"
+      "$<INSTALL_INTERFACE:${ZT_INSTALL_INCLUDEDIR}>")
+    target_compile_features(${t} ${vis} cxx_std_17)
     target_link_libraries(${t} ${vis} ${libs})
     foreach(m IN LISTS A_MODULES)
       target_link_libraries(${t} ${vis} zt_${m}${flavour})
@@ -79,10 +109,16 @@ function(zt_add_module name)
     endif()
   endforeach()
   add_library(zt::${name} ALIAS zt_${name})
+  set_target_properties(zt_${name} PROPERTIES EXPORT_NAME ${name})
+  # For the install rules and the pkg-config files.
+  set_property(GLOBAL APPEND PROPERTY ZT_MODULES ${name})
+  set_property(GLOBAL PROPERTY ZT_MODULE_${name}_MODULES ${A_MODULES})
+  set_property(GLOBAL PROPERTY ZT_MODULE_${name}_LIBS ${libs})
+  set_property(GLOBAL PROPERTY ZT_MODULE_${name}_HAS_LIB ${srcs})
 endfunction()
 
 function(zt_add_demo name)
-  cmake_parse_arguments(A "WINDOWED" "RUN_DIR" "SOURCES;MODULES;LIBS" ${ARGN})
+  cmake_parse_arguments(A "WINDOWED" "RUN_DIR;ENDS_AT_TRAP" "SOURCES;MODULES;LIBS" ${ARGN})
   if(A_WINDOWED)
     add_executable(${name} WIN32 ${A_SOURCES})
   else()
@@ -100,9 +136,13 @@ function(zt_add_demo name)
   if(A_WINDOWED)
     set(kind windowed)
   endif()
-  # One line per program for scripts/build.sh: kind, working directory, program.
-  file(GENERATE OUTPUT "${CMAKE_BINARY_DIR}/demos/${name}.run"
-       CONTENT "${kind}\n${A_RUN_DIR}\n$<TARGET_FILE:${name}>\n")
+  set(end "exit 0")
+  if(A_ENDS_AT_TRAP)
+    set(end "trap ${A_ENDS_AT_TRAP}")
+  endif()
+  # For scripts/build.sh: kind, working directory, program, expected end.
+  file(GENERATE OUTPUT "${PROJECT_BINARY_DIR}/demos/${name}.run"
+       CONTENT "${kind}\n${A_RUN_DIR}\n$<TARGET_FILE:${name}>\n${end}\n")
 endfunction()
 
 # Sets <out> to the arguments <prefix><first> ... <prefix><count - 1>, each bracket-quoted, for

@@ -12,20 +12,19 @@
 #include <cstdint>
 
 #include "rap/ztwinapp.h"
+#include "ras/ztpixel.h"
 
 namespace zt::rap {
 
 class SurfClImpl_t;
 
+// A 32-bit pixel surface presented in the application window; a receiver of its events.
 class SurfCl_t : public WinApp_t::EvRcvr_i {
  public:
-  // One pixel in memory order red, green, blue, fourth byte (as a little-endian word 0xAABBGGRR).
-  struct PxFmt8888_t {
-    uint8_t m_R;
-    uint8_t m_G;
-    uint8_t m_B;
-    uint8_t m_A;  // not presented
-  };
+  // One pixel in memory order red, green, blue, fourth byte (as a little-endian word 0xAABBGGRR;
+  // the fourth byte is not presented): the raster modules' pixel, so the surface's pixels go to
+  // Rle8Blt, BmfFnt_t::DrawTxt and DrawLine as they are.
+  using PxFmt8888_t = zt::ras::PxFmt8888_t;
 
   // bFitCl: every size event resizes the surface to the client size; false keeps nSurfW × nSurfH
   // and stretches it. A negative size is reported and leaves an empty surface.
@@ -36,11 +35,13 @@ class SurfCl_t : public WinApp_t::EvRcvr_i {
 
   // Every pixel becomes {R, G, B, 0}; a grey (R == G == B) fills every byte, the fourth included.
   void Fill(const PxFmt8888_t& Clr);
+  // The surface size in pixels.
   int GetSurfW() const;
   int GetSurfH() const;
   // The first pixel, top row first, rows without gaps; null when empty. Valid until a resize.
   PxFmt8888_t* GetData();
 
+  // The receiver's part: a size event resizes a fitting surface, a draw event presents it.
   void OnSizeEv(const WinApp_t::SizeEv_t& SizeEv, WinApp_t& App) override;
   void OnDrawEv(const WinApp_t::DrawEv_t& DrawEv, WinApp_t& App) override;
 

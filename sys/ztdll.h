@@ -12,12 +12,18 @@ namespace zt::sys {
 
 class DllImpl_t;
 
+// One dynamic library, loaded by the constructor and unloaded by the destructor.
 class Dll_t {
  public:
+  // Loads pszFile (Win32 LoadLibraryA, natively dlopen).
   explicit Dll_t(const char* pszFile);
   ~Dll_t();
   Dll_t(const Dll_t&) = delete;
   Dll_t& operator=(const Dll_t&) = delete;
+  // Moving hands the state over; the moved-from object is left without one: IsValid() false,
+  // every other operation reports the implementation guard and does nothing. Copies: none.
+  Dll_t(Dll_t&& Other) noexcept;
+  Dll_t& operator=(Dll_t&& Other) noexcept;
 
   // True when the library is loaded.
   bool IsValid() const;

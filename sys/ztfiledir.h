@@ -52,10 +52,16 @@ class DirListImpl_t;
 // the walk loop. A directory that cannot be searched adds no entries.
 class DirList_t {
  public:
+  // Lists pszFullDir (and, with bSubDirs, every directory below it): directories with bDirs,
+  // files with bFiles.
   DirList_t(const char* pszFullDir, bool bSubDirs, bool bDirs, bool bFiles);
   ~DirList_t();
   DirList_t(const DirList_t&) = delete;
   DirList_t& operator=(const DirList_t&) = delete;
+  // Moving hands the state over; the moved-from object is left without one: IsValid() false,
+  // every other operation reports the implementation guard and does nothing. Copies: none.
+  DirList_t(DirList_t&& Other) noexcept;
+  DirList_t& operator=(DirList_t&& Other) noexcept;
 
   // True when the directory string is not empty, whether or not the directory exists.
   bool IsValid() const;

@@ -6,10 +6,10 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "bench/common/ztbench.h"
 #include "sys/ztfiledir.h"
 
 namespace fs = std::filesystem;
@@ -93,37 +93,14 @@ void BM_LexicallyNormal(benchmark::State& State) {
 }
 BENCHMARK(BM_LexicallyNormal);
 
-// Keeps each run's time per iteration for the summary.
-class Reporter_t : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& vRuns) override {
-    // With repetitions, the mean stands for the benchmark.
-    for (const Run& R : vRuns)
-      if (R.run_type == Run::RT_Iteration || R.aggregate_name == "mean")
-        m_Times[R.run_name.function_name] = R.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(vRuns);
-  }
-  double Ratio(const char* pszOurs, const char* pszPeer) const {
-    auto It = m_Times.find(pszOurs), Jt = m_Times.find(pszPeer);
-    return It == m_Times.end() || Jt == m_Times.end() ? 0 : It->second / Jt->second;
-  }
-
- private:
-  std::map<std::string, double> m_Times;
-};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  Reporter_t Reporter;
-  benchmark::RunSpecifiedBenchmarks(&Reporter);
-  std::printf(
-      "summary: DirList_t / recursive_directory_iterator = %.2f, "
-      "NicePath / lexically_normal = %.2f\n",
-      Reporter.Ratio("BM_DirList", "BM_RecursiveDirectoryIterator"),
-      Reporter.Ratio("BM_NicePath", "BM_LexicallyNormal"));
+  zt::bench::AddRatio("DirList_t time / recursive_directory_iterator", "BM_DirList",
+                      "BM_RecursiveDirectoryIterator");
+  zt::bench::AddRatio("NicePath time / lexically_normal", "BM_NicePath", "BM_LexicallyNormal");
+  const int nExit = zt::bench::Main(argc, argv, "ztfiledir_bench");
   fs::remove_all(Tree());
-  benchmark::Shutdown();
-  return 0;
+  return nExit;
 }

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "bench_ratios.h"
+#include "bench/common/ztbench.h"
 #include "ras/ztbmffnt.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "bench_ratios.h"
+#include "bench/common/ztbench.h"
 #include "ras/zttgaldr.h"
 
 namespace {
@@ -156,7 +156,8 @@ const bool g_bRegistered = [] {
     zt::bench::AddRatio("tga " + strCase + " file: stb / zt", strAt + "stb_file", strAt + "zt_file");
     zt::bench::AddRatio("tga " + strCase + " file: read / zt", strAt + "read_file", strAt + "zt_file");
     zt::bench::AddRatio("tga " + strCase + " memory: stb / zt", strAt + "stb_memory", strAt + "zt_memory");
-    zt::bench::AddRatio("tga " + strCase + " memory: memcpy / zt", strAt + "memcpy", strAt + "zt_memory");
+    zt::bench::AddRatio("tga " + strCase + " memory: memcpy / zt", strAt + "memcpy", strAt + "zt_memory",
+                        zt::bench::AtLeast(0.5));
   }
   return true;
 }();

@@ -10,10 +10,10 @@
 #include <spdlog/sinks/null_sink.h>
 
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 
+#include "bench/common/ztbench.h"
 #include "sys/ztlog.h"
 
 namespace {
@@ -87,41 +87,21 @@ BENCHMARK(SpdNull)->Arg(20)->Arg(60)->Arg(200);
 BENCHMARK(ZtMemoryFmt)->Arg(20)->Arg(60)->Arg(200);
 BENCHMARK(SpdNullFmt)->Arg(20)->Arg(60)->Arg(200);
 
-// Keeps each run's time per line, by benchmark name, for the summary.
-class Reporter_t : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& vRuns) override {
-    for (const Run& R : vRuns)
-      if (R.run_type == Run::RT_Iteration && !R.error_occurred)
-        m_mNs[R.benchmark_name()] = R.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(vRuns);
-  }
-  // Time per line of a (zt) to b (peer) for one message length; 0 when either did not run.
-  double Ratio(const char* pszA, const char* pszB, int nLen) const {
-    const auto itA = m_mNs.find(std::string(pszA) + "/" + std::to_string(nLen));
-    const auto itB = m_mNs.find(std::string(pszB) + "/" + std::to_string(nLen));
-    return itA == m_mNs.end() || itB == m_mNs.end() || itA->second <= 0 ? 0
-                                                                         : itB->second / itA->second;
-  }
-
- private:
-  std::map<std::string, double> m_mNs;
-};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  Reporter_t Reporter;
-  benchmark::RunSpecifiedBenchmarks(&Reporter);
-  std::printf("\n%-6s %-28s %-28s %-28s\n", "bytes", "file: zt lines/s / spdlog's",
-              "memory: zt time / spdlog's", "memory, \"%s %d\": same");
   for (int nLen : {20, 60, 200}) {
-    std::printf("%-6d %-28.2f %-28.2f %-28.2f\n", nLen, Reporter.Ratio("ZtFile", "SpdFile", nLen),
-                Reporter.Ratio("SpdNull", "ZtMemory", nLen),
-                Reporter.Ratio("SpdNullFmt", "ZtMemoryFmt", nLen));
+    const std::string strLen = "/" + std::to_string(nLen);
+    // Lines per second of zt to spdlog's, both to a file flushed after every line.
+    zt::bench::AddRatio(std::to_string(nLen) + " B, file: spdlog time / zt time", "SpdFile" + strLen,
+                        "ZtFile" + strLen, zt::bench::AtLeast(0.95));
+    // In memory only, against spdlog's null sink: zt's time per line to spdlog's.
+    zt::bench::AddRatio(std::to_string(nLen) + " B, memory: zt time / spdlog null sink",
+                        "ZtMemory" + strLen, "SpdNull" + strLen, zt::bench::AtMost(1.5));
+    zt::bench::AddRatio(std::to_string(nLen) + " B, memory, \"%s %d\": zt time / spdlog's",
+                        "ZtMemoryFmt" + strLen, "SpdNullFmt" + strLen);
   }
-  std::printf("goals: file >= 0.95, memory <= 1.5\n");
-  benchmark::Shutdown();
-  return 0;
+  zt::bench::SetQuickFilter("/60$");
+  return zt::bench::Main(argc, argv, "ztlog_bench");
 }

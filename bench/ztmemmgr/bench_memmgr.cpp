@@ -13,11 +13,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "bench/common/ztbench.h"
 #include "sys/ztmemmgr.h"  // last: it redefines new
 
 namespace {
@@ -122,29 +122,6 @@ double RunWorkload(const char* pszSelf, bool bHeaptrack) {
   return dNs;
 }
 
-// Keeps each run's time per pair and prints the ratios at the end.
-class RatioReporter_t : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& vRuns) override {
-    for (const Run& R : vRuns)
-      if (R.run_type == Run::RT_Iteration && !R.error_occurred)
-        m_mapNs[R.benchmark_name()] = R.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(vRuns);
-  }
-  void Summary() const {
-    std::printf("\ntracked new/delete pair against malloc/free (random release order):\n");
-    for (int n : {1000, 10000, 100000, 1000000}) {
-      const auto itM = m_mapNs.find("BM_ReplacePair<Malloc_t>/" + std::to_string(n));
-      const auto itT = m_mapNs.find("BM_ReplacePair<Tracked_t>/" + std::to_string(n));
-      if (itM == m_mapNs.end() || itT == m_mapNs.end()) continue;
-      std::printf("  %8d live: malloc %7.1f ns, tracked %7.1f ns, ratio %5.2f\n", n, itM->second,
-                  itT->second, itT->second / itM->second);
-    }
-  }
-
- private:
-  std::map<std::string, double> m_mapNs;
-};
 
 }  // namespace
 
@@ -157,25 +134,27 @@ int main(int argc, char** argv) {
     std::printf("workload ns/pair %.2f\n", WorkloadNsPerPair(100000, 20000000));
     return 0;
   }
+  if (!zt::bench::Init(&argc, argv, "ztmemmgr_bench")) return 1;
+  for (int n : {1000, 10000, 100000, 1000000}) {
+    const std::string strN = "/" + std::to_string(n);
+    zt::bench::AddRatio(std::to_string(n) + " live: tracked pair time / malloc+free",
+                        "BM_ReplacePair<Tracked_t>" + strN, "BM_ReplacePair<Malloc_t>" + strN,
+                        zt::bench::AtMost(4));
+  }
   // Measured first, while the tracker's node pool and index are still small.
   const double dMalloc = HeapBytesPerBlock<Malloc_t>(100000);
   const double dTracked = HeapBytesPerBlock<Tracked_t>(100000);
-
-  benchmark::Initialize(&argc, argv);
-  RatioReporter_t Reporter;
-  benchmark::RunSpecifiedBenchmarks(&Reporter);
-  Reporter.Summary();
-  std::printf("heap bytes per block (sizes 8-64 B, 10^5 blocks): malloc %.1f, tracked %.1f, "
-              "tracking %.1f\n", dMalloc, dTracked, dTracked - dMalloc);
-
+  zt::bench::AddFigure("heap bytes per block (8-64 B, 10^5 blocks), malloc", {dMalloc});
+  zt::bench::AddFigure("heap bytes per block, tracking beyond malloc's", {dTracked - dMalloc},
+                       zt::bench::AtMost(64));
   if (std::system("command -v heaptrack >/dev/null 2>&1") == 0) {
-    const double dPlain = RunWorkload(argv[0], false);
-    const double dHeaptrack = RunWorkload(argv[0], true);
-    std::printf("heaptrack on the malloc/free workload (10^5 live): plain %.1f ns, under heaptrack "
-                "%.1f ns, ratio %.2f\n", dPlain, dHeaptrack, dHeaptrack / dPlain);
+    std::vector<double> vdRatio;
+    for (int i = 0; i < (zt::bench::IsQuick() ? 1 : 3); ++i)
+      vdRatio.push_back(RunWorkload(argv[0], true) / RunWorkload(argv[0], false));
+    zt::bench::AddFigure("heaptrack time / plain, malloc+free workload (10^5 live)", vdRatio);
   } else {
     std::printf("heaptrack not installed: no reference run\n");
   }
-  benchmark::Shutdown();
-  return 0;
+  zt::bench::SetQuickFilter("/(1000|100000)$");
+  return zt::bench::RunAndReport();
 }

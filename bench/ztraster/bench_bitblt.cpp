@@ -15,7 +15,7 @@
 #include <string>
 
 #include "ras/ztbitblt.h"
-#include "ratio.h"
+#include "bench/common/ztbench.h"
 
 namespace {
 
@@ -139,7 +139,14 @@ int main(int argc, char** argv) {
     Register(n, "right-edge", kDstW - n);
     if (n > 1) Register(n, "half-off-right", kDstW - n / 2);
   }
-  return zt::bench::RunWithRatios(
-      argc, argv, "BitBlt, 3-byte pixels",
-      "goals: pixman >= 1, sdl2 >= 1.5, limit (one memcpy of the same bytes) >= 0.83");
+  // "limit" is one memcpy of the same bytes.
+  zt::bench::AddCaseRatios("zt", [](const std::string& strCase, const std::string& strImpl) {
+    if (strImpl == "pixman") return zt::bench::AtLeast(1);
+    if (strImpl == "sdl2") return zt::bench::AtLeast(1.5);
+    const bool bMid = strCase.rfind("BitBlt/64x64/", 0) == 0 || strCase.rfind("BitBlt/256x256/", 0) == 0;
+    if (strImpl == "limit" && bMid) return zt::bench::AtLeast(0.83);
+    return zt::bench::Goal_t{};
+  });
+  zt::bench::SetQuickFilter("BitBlt/(64x64|256x256)/(x=0|x=1|half-off-left)/");
+  return zt::bench::Main(argc, argv, "ztraster_bitblt_bench");
 }

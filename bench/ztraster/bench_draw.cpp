@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "ras/ztdraw.h"
-#include "ratio.h"
+#include "bench/common/ztbench.h"
 
 namespace {
 
@@ -120,8 +120,16 @@ int main(int argc, char** argv) {
   for (int nLen : {8, 64, 512})
     for (int nOctant = 0; nOctant < 8; ++nOctant) RegisterLine(nLen, nOctant);
   for (int nR : {4, 32, 300}) RegisterCircle(nR);
-  return zt::bench::RunWithRatios(
-      argc, argv, "DrawLine and DrawCircle on 32-bit pixels",
-      "goals: DrawLine sdl2-renderer >= 5 at length 8, >= 1.5 at 64, limit (stores only) >= 0.87 at "
-      "512; DrawCircle sdl2_gfx-circleRGBA >= 50 at radius 32");
+  // "limit" is a loop that only stores the same pixels: zt's time against it is how close zt
+  // comes (1 at best).
+  zt::bench::AddCaseRatios("zt", [](const std::string& strCase, const std::string& strImpl) {
+    const bool bLimit = strImpl == "limit";
+    if (strCase.rfind("DrawLine/len8/", 0) == 0 && !bLimit) return zt::bench::AtLeast(5);
+    if (strCase.rfind("DrawLine/len64/", 0) == 0 && !bLimit) return zt::bench::AtLeast(1.5);
+    if (strCase.rfind("DrawLine/len512/", 0) == 0 && bLimit) return zt::bench::AtLeast(0.87);
+    if (strCase == "DrawCircle/r32") return zt::bench::AtLeast(50);
+    return zt::bench::Goal_t{};
+  });
+  zt::bench::SetQuickFilter("DrawLine/len512/octant[03]/|DrawCircle/r32/");
+  return zt::bench::Main(argc, argv, "ztraster_draw_bench");
 }

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <random>
 #include <string>
@@ -19,7 +20,7 @@
 
 #include "ras/ztrle8blt.h"
 #include "ras/ztrle8enc.h"
-#include "ratio.h"
+#include "bench/common/ztbench.h"
 
 namespace {
 
@@ -69,6 +70,7 @@ struct Case_t {
   SDL_Surface* pDst;
   SDL_Surface* p8;   // (a)
   SDL_Surface* p32;  // (b)
+  std::vector<std::uint8_t> OpaqueIdx;  // the palette index of every opaque pixel, in stream order
   double dMeanRun, dOpaque;  // measured from the stream
 };
 
@@ -101,6 +103,7 @@ Case_t* MakeCase(int n, double dMeanRun, double dOpaque) {
       ++nRuns;
       x += c;
       nOpaquePx += o * c;
+      if (o) C->OpaqueIdx.insert(C->OpaqueIdx.end(), p + 1, p + 1 + c);
       p += o ? c + 1 : 1;
     }
   }
@@ -166,6 +169,27 @@ void Register(Case_t* C, const char* pszLabel, const char* pszWhere, int x, int 
   };
   benchmark::RegisterBenchmark((strCase + "/sdl2-8bit-key").c_str(), Sdl(C->p8));
   benchmark::RegisterBenchmark((strCase + "/sdl2-32bit-key-rle").c_str(), Sdl(C->p32));
+  if (std::strcmp(pszWhere, "whole") == 0) {
+    // The physical limit: the palette gather alone for the same opaque pixels, one after another,
+    // with no runs to walk and no transparent pixels to skip.
+    benchmark::RegisterBenchmark((strCase + "/gather-limit").c_str(), [=](benchmark::State& St) {
+      const std::uint32_t* const pPal = C->Pal.data();
+      const std::uint8_t* const pIdx = C->OpaqueIdx.data();
+      const std::size_t nPx = C->OpaqueIdx.size();
+      for (auto _ : St) {
+        std::uint32_t* pOut = C->Dst.data();
+        benchmark::DoNotOptimize(pOut);
+        for (std::size_t i = 0; i < nPx; ++i) pOut[i] = pPal[pIdx[i]];
+        benchmark::ClobberMemory();
+      }
+      Done(St);
+    });
+  } else if (std::strcmp(pszWhere, "half-off-left") == 0) {
+    // Half the columns are drawn: the cost per drawn pixel against the whole sprite's.
+    const std::string strWhole = strCase.substr(0, strCase.rfind('/')) + "/whole/zt";
+    zt::bench::AddRatio(strCase.substr(8) + ": cost per drawn pixel / whole sprite's", strCase + "/zt",
+                        strWhole, zt::bench::AtMost(1.3), double(C->n) / (C->n - (-x)));
+  }
 }
 
 void BM_Encode(benchmark::State& St, std::vector<Px_t>* pImg, int n) {
@@ -174,7 +198,13 @@ void BM_Encode(benchmark::State& St, std::vector<Px_t>* pImg, int n) {
     benchmark::DoNotOptimize(Enc.IsValid());
   }
   St.SetItemsProcessed(static_cast<std::int64_t>(St.iterations()) * n * n);
-  St.counters["s/px"] = benchmark::Counter(double(n) * n, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  St.counters["ns/px"] = benchmark::Counter(double(n) * n * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// The mean run length a case name carries ("Rle8Blt/512x512/run8/opaque50%/whole").
+double RunOf(const std::string& strCase) {
+  const std::size_t n = strCase.find("/run");
+  return n == std::string::npos ? 0 : std::atof(strCase.c_str() + n + 4);
 }
 
 }  // namespace
@@ -200,8 +230,19 @@ int main(int argc, char** argv) {
   static std::vector<Px_t> g_Img;
   for (int i : MakeSprite(1024, 8.0, 0.5, 99)) g_Img.push_back(i < 0 ? Px_t{0, 0, 0, 0} : Colour(i));
   benchmark::RegisterBenchmark("Rle8Enc/1024x1024/run8/opaque50%/zt", BM_Encode, &g_Img, 1024);
-  return zt::bench::RunWithRatios(
-      argc, argv, "Rle8Blt into 32-bit pixels",
-      "goals: sdl2-8bit-key >= 2.5 for mean runs of 8 or more; sdl2-32bit-key-rle >= 1.2 at mean "
-      "run <= 2, >= 1 at 8, >= 0.6 at 32; clipped likewise. Rle8Enc_t: ns/px <= 2 (1024^2).");
+  zt::bench::AddCaseRatios("zt", [](const std::string& strCase, const std::string& strImpl) {
+    const double dRun = RunOf(strCase);
+    if (strImpl == "gather-limit") return dRun >= 32 ? zt::bench::AtLeast(0.9) : zt::bench::Goal_t{};
+    if (strImpl == "sdl2-8bit-key" && dRun >= 8) return zt::bench::AtLeast(2.5);
+    if (strImpl == "sdl2-32bit-key-rle") {
+      if (dRun <= 2) return zt::bench::AtLeast(1.2);
+      if (dRun <= 8) return zt::bench::AtLeast(1);
+      if (dRun <= 32) return zt::bench::AtLeast(0.6);
+    }
+    return zt::bench::Goal_t{};
+  });
+  zt::bench::AddCounter("Rle8Enc_t 1024^2, runs of 8, 50 % opaque: ns/px",
+                        "Rle8Enc/1024x1024/run8/opaque50%/zt", "ns/px", zt::bench::AtMost(2));
+  zt::bench::SetQuickFilter("Rle8Blt/512x512/run(1.5|8|32)/opaque50%/(whole|half-off-left)/|Rle8Enc/");
+  return zt::bench::Main(argc, argv, "ztraster_rle8_bench");
 }

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "bench/ztstrut/ratio_reporter.h"
+#include "bench/common/ztbench.h"
 #include "ut/ztstrut.h"
 
 namespace {
@@ -87,12 +87,9 @@ BENCHMARK(StrtokR)->Name("strtok_r+restore/1MiB");
 BENCHMARK(StringViewSplit)->Name("string_view_find_first_of/1MiB");
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  zt::bench::RatioReporter_t Reporter;
-  benchmark::RunSpecifiedBenchmarks(&Reporter);
-  std::printf("---- ratios (speed > 1: StrTok_t is faster)\n");
-  Reporter.PrintSpeedup("StrTok_t/1MiB", "strtok_r+restore/1MiB", ">= 0.8x");
-  Reporter.PrintSpeedup("StrTok_t/1MiB", "string_view_find_first_of/1MiB");
-  benchmark::Shutdown();
-  return 0;
+  zt::bench::AddRatio("StrTok_t speed: strtok_r+restore / StrTok_t", "strtok_r+restore/1MiB",
+                      "StrTok_t/1MiB", zt::bench::AtLeast(0.8));
+  zt::bench::AddRatio("StrTok_t speed: string_view split / StrTok_t",
+                      "string_view_find_first_of/1MiB", "StrTok_t/1MiB");
+  return zt::bench::Main(argc, argv, "ztstrut_bench");
 }

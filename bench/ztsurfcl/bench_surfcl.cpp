@@ -9,12 +9,9 @@
 //   Present         one draw event of the surface client alone;  Memcpy  a copy of the frame
 //
 // at 512 x 512 (scale 1) and with the client 1024 x 1024 (scale 2, stretched). The summary
-// compares frame times (medians of the repetitions): the framework against the bare put and against
-// the same loop by hand.
+// compares frame times: the framework against the bare put and against the same loop by hand.
 // Without a display it prints a note and exits 0.
 #include <benchmark/benchmark.h>
-
-#include <algorithm>
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -23,10 +20,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "bench/common/ztbench.h"
 #include "rap/ztsurfcl.h"
 #include "rap/ztsurfcl_x11.h"
 #include "rap/ztwinapp.h"
@@ -204,27 +201,6 @@ BENCHMARK(BM_Memcpy)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Convert)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Render)->Unit(benchmark::kMicrosecond);
 
-// Keeps each benchmark's median time per frame over its repetitions for the summary.
-class Reporter_t : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& vRuns) override {
-    for (const Run& R : vRuns)
-      if (R.run_type == Run::RT_Iteration)
-        m_Samples[R.run_name.str()].push_back(R.GetAdjustedRealTime());
-    ConsoleReporter::ReportRuns(vRuns);
-  }
-  std::map<std::string, double> Medians() const {
-    std::map<std::string, double> Times;
-    for (auto [strName, vTimes] : m_Samples) {
-      std::sort(vTimes.begin(), vTimes.end());
-      Times[strName] = vTimes[vTimes.size() / 2];
-    }
-    return Times;
-  }
-
- private:
-  std::map<std::string, std::vector<double>> m_Samples;  // microseconds per frame
-};
 
 }  // namespace
 
@@ -239,41 +215,22 @@ int main(int argc, char** argv) {
     std::printf("no display: the presentation benchmarks need one (DISPLAY)\n");
     return 0;
   }
-  // The display server is shared with everything else on the machine: five repetitions by
-  // default, of which the summary takes the median.
-  std::vector<char*> vArgs(argv, argv + argc);
-  static char szReps[] = "--benchmark_repetitions=5";
-  bool bReps = false;
-  for (char* pszArg : vArgs) bReps = bReps || std::strncmp(pszArg, "--benchmark_repetitions", 23) == 0;
-  if (!bReps) vArgs.insert(vArgs.begin() + 1, szReps);
-  int nArgs = static_cast<int>(vArgs.size());
-  benchmark::Initialize(&nArgs, vArgs.data());
+  if (!zt::bench::Init(&argc, argv, "ztsurfcl_bench")) return 1;
   static char szCmdLine[] = "";
   if (!winapp::Start(szCmdLine)) return 1;
-  Reporter_t Reporter;
-  benchmark::RunSpecifiedBenchmarks(&Reporter);
-  const std::map<std::string, double> T = Reporter.Medians();
   for (const char* pszScale : {"1", "2"}) {
-    const std::string strArg = std::string("/") + pszScale;
-    const auto Get = [&](const char* pszName) {
-      const auto It = T.find(pszName + strArg);
-      return It == T.end() ? 0.0 : It->second;
-    };
-    const double dFw = Get("BM_Framework"), dBare = Get("BM_BarePut"), dHand = Get("BM_ByHand");
-    if (dFw > 0 && dBare > 0 && dHand > 0)
-      std::printf("scale %s: framework %.0f fps, bare put %.0f fps, by hand %.0f fps; framework "
-                  "frame time %+.1f %% over the bare put, %+.1f %% over the same loop by hand\n",
-                  pszScale, 1e6 / dFw, 1e6 / dBare, 1e6 / dHand, (dFw / dBare - 1) * 100,
-                  (dFw / dHand - 1) * 100);
+    const std::string strArg = std::string("/") + pszScale, strAt = std::string("scale ") + pszScale;
+    zt::bench::AddRatio(strAt + ": framework frame time / bare put", "BM_Framework" + strArg,
+                        "BM_BarePut" + strArg, zt::bench::AtMost(1.1));
+    zt::bench::AddRatio(strAt + ": framework frame time / same loop by hand",
+                        "BM_Framework" + strArg, "BM_ByHand" + strArg);
   }
-  const auto Present = T.find("BM_Present/1"), Copy = T.find("BM_Memcpy");
-  if (Present != T.end() && Copy != T.end())
-    std::printf("present alone %.1f us, memcpy of the frame %.1f us: ratio %.1f\n", Present->second,
-                Copy->second, Present->second / Copy->second);
+  zt::bench::AddRatio("present alone / memcpy of the frame", "BM_Present/1", "BM_Memcpy");
+  zt::bench::SetQuickFilter("BM_(Framework|BarePut)/1$");
+  const int nResult = zt::bench::RunAndReport();
   WinApp_t::Get().Quit();
   int nExitCode = 0;
   while (winapp::PumpOnce(&nExitCode)) {
   }
-  benchmark::Shutdown();
-  return nExitCode;
+  return nResult ? nResult : nExitCode;
 }

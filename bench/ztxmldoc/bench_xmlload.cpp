@@ -10,7 +10,7 @@
 
 #include <pugixml.hpp>
 
-#include "bench/ztstrut/ratio_reporter.h"
+#include "bench/common/ztbench.h"
 #include "ut/ztxmldoc.h"
 
 namespace {
@@ -76,13 +76,11 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMicrosecond);
   }
 
-  benchmark::Initialize(&argc, argv);
-  zt::bench::RatioReporter_t Reporter;
-  benchmark::RunSpecifiedBenchmarks(&Reporter);
-  std::printf("---- ratios (speed > 1: XmlDoc_t is faster; time = XmlDoc_t / peer)\n");
   for (const Run_t& R : aRuns) {
-    Reporter.PrintSpeedup(Name("XmlDoc_t", R.pszWhat, R.n), Name("pugixml", R.pszWhat, R.n));
+    zt::bench::AddRatio(std::string("load ") + R.pszWhat + "=" + std::to_string(R.n) +
+                            ": pugixml / XmlDoc_t",
+                        Name("pugixml", R.pszWhat, R.n), Name("XmlDoc_t", R.pszWhat, R.n));
   }
-  benchmark::Shutdown();
-  return 0;
+  zt::bench::SetQuickFilter("attrs=1000$|depth=");
+  return zt::bench::Main(argc, argv, "ztxmlload_bench");
 }

@@ -95,7 +95,7 @@ using test::memmgr::TrapRecorder_t;
 Site_t MakeSite(const char* pszFunc, const char* pszFile, int nLine) {
   SetAllocSite(pszFunc, pszFile, nLine);
   const Site_t Site = g_Site;
-  g_Site = g_DefaultSite;
+  ResetSite();
   return Site;
 }
 
@@ -169,7 +169,7 @@ TEST_F(MemMgrInternals, SetAllocSiteStartsFromTheDefaultSite) {
   EXPECT_STREQ(g_Site.szFile, "b.cpp");
   SetAllocSite("F", nullptr, 0);
   EXPECT_STREQ(g_Site.szFile, "?");
-  g_Site = g_DefaultSite;
+  ResetSite();
 }
 
 TEST_F(MemMgrInternals, StatsCountAllocationsReleasesAndThePeak) {
@@ -190,15 +190,26 @@ TEST_F(MemMgrInternals, StatsCountAllocationsReleasesAndThePeak) {
   EXPECT_EQ(Stats.GetLeaks(), -1);
 }
 
-TEST_F(MemMgrInternals, KindTableAcceptsOnlyTheTwoPairs) {
-  for (int nAlloc = 0; nAlloc < 4; ++nAlloc)
-    for (int nRelease = 0; nRelease < 4; ++nRelease)
-      EXPECT_EQ(IsKindPair(nAlloc, nRelease), (nAlloc == MM_NEW && nRelease == MM_DELETE) ||
-                                                  (nAlloc == MM_NEW_ARR && nRelease == MM_DELETE_ARR))
-          << nAlloc << " " << nRelease;
+TEST_F(MemMgrInternals, KindTableAcceptsOnlyTheFourPairs) {
+  const int aPairs[][2] = {{MM_NEW, MM_DELETE},
+                           {MM_NEW_ARR, MM_DELETE_ARR},
+                           {MM_NEW_ALIGNED, MM_DELETE_ALIGNED},
+                           {MM_NEW_ARR_ALIGNED, MM_DELETE_ARR_ALIGNED}};
+  for (int nAlloc = 0; nAlloc < 8; ++nAlloc)
+    for (int nRelease = 0; nRelease < 8; ++nRelease) {
+      bool bPair = false;
+      for (const auto& aPair : aPairs) bPair |= aPair[0] == nAlloc && aPair[1] == nRelease;
+      EXPECT_EQ(IsKindPair(nAlloc, nRelease), bPair) << nAlloc << " " << nRelease;
+    }
 }
 
 void* Addr(std::uintptr_t u) { return reinterpret_cast<void*>(u); }
+
+// The report's address column: 8 digits with 32-bit pointers, 16 with 64-bit ones, and its rules
+// as wide as they are.
+const bool g_b64 = sizeof(void*) > 4;
+const std::string g_strAddr1000 = g_b64 ? "0x0000000000001000" : "0x00001000";
+const std::string g_strAddrRule = g_b64 ? "--------------------" : "------------";
 
 TEST_F(MemMgrInternals, PeakSizeIsTheHighestSumOfLiveBlocks) {
   Tracker_t Tracker;
@@ -288,7 +299,7 @@ TEST_F(MemMgrInternals, ReleasedRecordsAreTakenOverOrSweptOut) {
   EXPECT_EQ(Tracker.GetNum(), 1u);
   EXPECT_FALSE(Tracker.Remove(Addr(0x100), MM_DELETE));  // released twice
   EXPECT_EQ(m_Traps.Traps(), std::vector<int>{MM_TRAP_UNKNOWN_BLOCK});
-  EXPECT_EQ(Capture([&](std::FILE* p) { Tracker.Report(p); }).find("0x00000100"), std::string::npos);
+  EXPECT_EQ(Capture([&](std::FILE* p) { Tracker.Report(p); }).find("00100 |"), std::string::npos);
 
   Tracker.Add(Addr(0x100), 16, MM_NEW_ARR, MakeSite("Second", "b.cpp", 2));  // the same address
   const Tracker_t::ValT_t* pVal = Tracker.Find(Addr(0x100));
@@ -326,17 +337,14 @@ TEST_F(MemMgrInternals, ModuleNameIsCutOrTheFunctionsAddress) {
   EXPECT_STREQ(GetModuleName(), "0123456789012345678901234567890");
   SetModuleName(nullptr);
   const char* pszName = GetModuleName();
-  // The whole address of GetModuleName: "0x" and at least eight lowercase hex digits.
+  // The whole address of GetModuleName: "0x" and a pointer's worth of lowercase hex digits.
   ASSERT_EQ(std::strncmp(pszName, "0x", 2), 0) << pszName;
   const std::string strDigits = pszName + 2;
-  EXPECT_GE(strDigits.size(), 8u) << pszName;
+  EXPECT_EQ(strDigits.size(), 2 * sizeof(void*)) << pszName;
   EXPECT_EQ(strDigits.find_first_not_of("0123456789abcdef"), std::string::npos) << pszName;
   EXPECT_EQ(std::strtoull(strDigits.c_str(), nullptr, 16),
             static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(&GetModuleName)))
       << pszName;
-  if (sizeof(void*) == 4) {
-    EXPECT_EQ(strDigits.size(), 8u) << pszName;
-  }
   EXPECT_EQ(GetModuleName(), pszName);  // filled once, then kept
 }
 
@@ -377,8 +385,7 @@ const char kTrackerHead[] =
 
 TEST_F(MemMgrInternals, TrackerReportListsBlocksByAscendingAddress) {
   SetModuleName("unit");
-  const bool b64 = sizeof(void*) > 4;
-  const std::uintptr_t uHigh = b64 ? static_cast<std::uintptr_t>(0x123456789ab0ull) : 0x89ab0u;
+  const std::uintptr_t uHigh = g_b64 ? static_cast<std::uintptr_t>(0x123456789ab0ull) : 0x89ab0u;
   Tracker_t Tracker;
   Tracker.Add(Addr(uHigh), 1536, MM_NEW_ARR, MakeSite("main", "/home/dev/projects/engine/src/ap.cpp", 7));
   Tracker.Add(Addr(0x1000), 8, MM_NEW, MakeSite("SomeFunc", "demo.cpp", 10));
@@ -386,12 +393,14 @@ TEST_F(MemMgrInternals, TrackerReportListsBlocksByAscendingAddress) {
       std::string(kTrackerHead) +
       "|    Max allocated memory size | 1.54 KB   |\n"
       "|              Number of leaks | 2       ! |\n"
-      "+------------------------------+--+--------+---------------------------------+------------+-----------+\n"
-      "|                        demo.cpp | 10     | SomeFunc                        | 0x00001000 | 8 B       |\n"
+      "+------------------------------+--+--------+---------------------------------+" +
+      g_strAddrRule + "+-----------+\n"
+      "|                        demo.cpp | 10     | SomeFunc                        | " +
+      g_strAddr1000 + " | 8 B       |\n"
       "| ...v/projects/engine/src/ap.cpp | 7      | main                            | " +
-      (b64 ? "0x123456789ab0" : "0x00089ab0") +
-      " | 1.54 KB   |\n"
-      "+---------------------------------+--------+---------------------------------+------------+-----------+\n";
+      (g_b64 ? "0x0000123456789ab0" : "0x00089ab0") + " | 1.54 KB   |\n"
+      "+---------------------------------+--------+---------------------------------+" +
+      g_strAddrRule + "+-----------+\n";
   EXPECT_EQ(Capture([&](std::FILE* p) { Tracker.Report(p); }), strExpected);
 }
 
@@ -426,8 +435,8 @@ TEST_F(MemMgrInternals, ReportFileHoldsBothTables) {
   EXPECT_TRUE(WriteReportOf(Stats, Tracker));  // a record alone
   str = ReadFile("zt_mmgr_unit.log");
   EXPECT_NE(str.find("+------------------------------+--+--------+----"), std::string::npos) << str;
-  EXPECT_NE(str.find("\n|                               ? | -1     | ?                               | "
-                     "0x00001000 | 1 B       |\n"),
+  EXPECT_NE(str.find("\n|                               ? | -1     | ?                               | " +
+                     g_strAddr1000 + " | 1 B       |\n"),
             std::string::npos)
       << str;
   Stats.OnFree();
@@ -478,7 +487,8 @@ TEST_F(MemMgrInternals, ExitReportTrapsAfterClosingTheFile) {
   EXPECT_EQ(g_nSizeAtTrap, FileSize("zt_mmgr_atexit.log"));
   EXPECT_NE(str.find("| module: atexit "), std::string::npos);
   const std::string strBottom =
-      "+---------------------------------+--------+---------------------------------+------------+-----------+\n";
+      "+---------------------------------+--------+---------------------------------+" +
+      g_strAddrRule + "+-----------+\n";
   EXPECT_EQ(str.substr(str.size() - strBottom.size()), strBottom);
   std::remove("zt_mmgr_atexit.log");
 }
@@ -523,6 +533,136 @@ TEST_F(MemMgrInternals, FailedMallocTrapsAndRecordsNull) {
   ASSERT_TRUE(bRecorded);
   EXPECT_EQ(Rec.nSize, 24);
   EXPECT_STREQ(Rec.szFunc, "Failing");
+}
+
+
+// Every allocation form against every release form. A release of the wrong family (single or
+// array, plain or aligned) traps as a kind mismatch and keeps the record; whatever the release
+// form, the system allocator gets back exactly the block it handed out.
+void* g_pLastMalloc = nullptr;
+void* g_pWrongFree = nullptr;
+int g_nFrees = 0;
+void* RecordingMalloc(std::size_t uSize) { return g_pLastMalloc = std::malloc(uSize); }
+void CheckingFree(void* p) {
+  ++g_nFrees;
+  if (p == g_pLastMalloc)
+    std::free(p);
+  else
+    g_pWrongFree = p;  // not released: it is no block of malloc's
+}
+
+TEST_F(MemMgrInternals, EveryReleaseFormOfAnotherFamilyTrapsAndFreesTheRightBlock) {
+  static const std::align_val_t A64{64};
+  static const std::nothrow_t& NoThrow = std::nothrow;
+  enum { kArray = 1, kAligned = 2 };  // family bits
+  struct AllocForm_t {
+    const char* pszForm;
+    int nFamily;
+    void* (*pfn)(std::size_t);
+  } aAllocs[] = {
+      {"new", 0, [](std::size_t u) { return ::operator new(u); }},
+      {"nothrow new", 0, [](std::size_t u) { return ::operator new(u, NoThrow); }},
+      {"new[]", kArray, [](std::size_t u) { return ::operator new[](u); }},
+      {"nothrow new[]", kArray, [](std::size_t u) { return ::operator new[](u, NoThrow); }},
+      {"aligned new", kAligned, [](std::size_t u) { return ::operator new(u, A64); }},
+      {"nothrow aligned new", kAligned, [](std::size_t u) { return ::operator new(u, A64, NoThrow); }},
+      {"aligned new[]", kArray | kAligned, [](std::size_t u) { return ::operator new[](u, A64); }},
+      {"nothrow aligned new[]", kArray | kAligned,
+       [](std::size_t u) { return ::operator new[](u, A64, NoThrow); }},
+  };
+  struct ReleaseForm_t {
+    const char* pszForm;
+    int nFamily;
+    void (*pfn)(void*, std::size_t);
+  } aReleases[] = {
+      {"delete", 0, [](void* p, std::size_t) { ::operator delete(p); }},
+      {"sized delete", 0, [](void* p, std::size_t u) { ::operator delete(p, u); }},
+      {"nothrow delete", 0, [](void* p, std::size_t) { ::operator delete(p, NoThrow); }},
+      {"delete[]", kArray, [](void* p, std::size_t) { ::operator delete[](p); }},
+      {"sized delete[]", kArray, [](void* p, std::size_t u) { ::operator delete[](p, u); }},
+      {"nothrow delete[]", kArray, [](void* p, std::size_t) { ::operator delete[](p, NoThrow); }},
+      {"aligned delete", kAligned, [](void* p, std::size_t) { ::operator delete(p, A64); }},
+      {"sized aligned delete", kAligned, [](void* p, std::size_t u) { ::operator delete(p, u, A64); }},
+      {"nothrow aligned delete", kAligned,
+       [](void* p, std::size_t) { ::operator delete(p, A64, NoThrow); }},
+      {"aligned delete[]", kArray | kAligned, [](void* p, std::size_t) { ::operator delete[](p, A64); }},
+      {"sized aligned delete[]", kArray | kAligned,
+       [](void* p, std::size_t u) { ::operator delete[](p, u, A64); }},
+      {"nothrow aligned delete[]", kArray | kAligned,
+       [](void* p, std::size_t) { ::operator delete[](p, A64, NoThrow); }},
+  };
+  using namespace test::memmgr;
+  const unsigned nRecords = NumRecords();
+  const int nLeaks = Allocs() - Deallocs();
+  void* (*const pfnOldMalloc)(std::size_t) = g_pfnMalloc;
+  void (*const pfnOldFree)(void*) = g_pfnFree;
+  for (const AllocForm_t& Alloc : aAllocs) {
+    for (const ReleaseForm_t& Rel : aReleases) {
+      const std::string strCase = std::string(Alloc.pszForm) + " / " + Rel.pszForm;
+      m_Traps.Clear();
+      g_pWrongFree = nullptr;
+      g_nFrees = 0;
+      g_pfnMalloc = &RecordingMalloc;  // for this block only
+      g_pfnFree = &CheckingFree;
+      void* p = Alloc.pfn(24);
+      Rel.pfn(p, 24);
+      g_pfnMalloc = pfnOldMalloc;
+      g_pfnFree = pfnOldFree;
+      // Looked at before the next allocation, which may take the address over.
+      Record_t Rec;
+      const bool bRecorded = FindRecord(p, &Rec);
+      ForgetRecord(p);
+      const bool bMatch = Alloc.nFamily == Rel.nFamily;
+      EXPECT_EQ(g_pWrongFree, nullptr) << strCase << ": free got a wrong address";
+      EXPECT_EQ(g_nFrees, 1) << strCase;
+      EXPECT_EQ(bRecorded, !bMatch) << strCase;
+      EXPECT_EQ(m_Traps.Traps(), bMatch ? std::vector<int>{} : std::vector<int>{MM_TRAP_KIND_MISMATCH})
+          << strCase;
+    }
+  }
+  EXPECT_EQ(NumRecords(), nRecords);
+  EXPECT_EQ(Allocs() - Deallocs(), nLeaks);
+}
+
+
+// After a mismatched release the record stays while its block is gone, and a new block of the other
+// layout may come to the same address (its own record is dropped). Its release still frees it as it
+// was allocated.
+alignas(64) unsigned char g_aArena[256];
+void* g_pArenaNext = nullptr;
+void* g_pArenaFreed = nullptr;
+void* ArenaMalloc(std::size_t) { return g_pArenaNext; }
+void ArenaFree(void* p) { g_pArenaFreed = p; }
+
+TEST_F(MemMgrInternals, BlockAtAStillRecordedAddressIsFreedAsItWasAllocated) {
+  using namespace test::memmgr;
+  void* (*const pfnOldMalloc)(std::size_t) = g_pfnMalloc;
+  void (*const pfnOldFree)(void*) = g_pfnFree;
+  g_pfnMalloc = &ArenaMalloc;
+  g_pfnFree = &ArenaFree;
+  void* const pAddr = g_aArena + 64;
+  g_pArenaNext = pAddr;
+  void* pPlain = ::operator new(24);
+  ::operator delete(pPlain, std::align_val_t{64});  // mismatch: freed, the plain record stays
+  void* const pFreedPlain = g_pArenaFreed;
+  g_pArenaNext = g_aArena;  // the aligned block's base: its aligned address is the same
+  void* pAligned = ::operator new(24, std::align_val_t{64});
+  g_pArenaFreed = nullptr;
+  ::operator delete(pAligned, std::align_val_t{64});  // the old plain record: a mismatch again
+  void* const pFreedAligned = g_pArenaFreed;
+  g_pfnMalloc = pfnOldMalloc;
+  g_pfnFree = pfnOldFree;
+  Record_t Rec;
+  const bool bRecorded = FindRecord(pAddr, &Rec);
+  ForgetRecord(pAddr);
+
+  EXPECT_EQ(pPlain, pAddr);
+  EXPECT_EQ(pAligned, pAddr);
+  EXPECT_EQ(pFreedPlain, pAddr);
+  EXPECT_EQ(pFreedAligned, static_cast<void*>(g_aArena));
+  ASSERT_TRUE(bRecorded);
+  EXPECT_EQ(Rec.nKind, kNew);
+  EXPECT_EQ(m_Traps.Traps(), (std::vector<int>{MM_TRAP_KIND_MISMATCH, MM_TRAP_KIND_MISMATCH}));
 }
 
 }  // namespace
