@@ -6,9 +6,12 @@
 #       sources plus those of this build's backend. With the tests a second flavour
 #       zt_<name>_checked routes every check report to the test recorder (ZT_CHECK_HANDLER); unit
 #       tests link that one.
-#   zt_add_demo(<Program> SOURCES ... [MODULES ...] [LIBS ...] [WINDOWED] [RUN_DIR <dir>])
+#   zt_add_demo(<Program> SOURCES ... [MODULES ...] [LIBS ...] [WINDOWED] [RUN_DIR <dir>]
+#               [ENDS_AT_TRAP <report file>])
 #       A demonstration program <Program>(.exe) in <build>/bin. RUN_DIR is the directory it is
-#       started in (where its data files are); the run script starts it there.
+#       started in (where its data files are); the run script starts it there. ENDS_AT_TRAP: the
+#       program's expected end is a breakpoint trap, after writing the report file (in RUN_DIR),
+#       which the run script prints.
 #   zt_add_gtest(<name> SOURCES ... [MODULES ...] [LIBS ...])
 #       A GoogleTest program over the checked module flavours, run by CTest (under Wine for Win32).
 #   zt_add_output_test(<name> TARGET <program> EXPECTED <file> [ARGS ...]
@@ -97,7 +100,7 @@ function(zt_add_module name)
 endfunction()
 
 function(zt_add_demo name)
-  cmake_parse_arguments(A "WINDOWED" "RUN_DIR" "SOURCES;MODULES;LIBS" ${ARGN})
+  cmake_parse_arguments(A "WINDOWED" "RUN_DIR;ENDS_AT_TRAP" "SOURCES;MODULES;LIBS" ${ARGN})
   if(A_WINDOWED)
     add_executable(${name} WIN32 ${A_SOURCES})
   else()
@@ -115,9 +118,13 @@ function(zt_add_demo name)
   if(A_WINDOWED)
     set(kind windowed)
   endif()
-  # One line per program for scripts/build.sh: kind, working directory, program.
+  set(end "exit 0")
+  if(A_ENDS_AT_TRAP)
+    set(end "trap ${A_ENDS_AT_TRAP}")
+  endif()
+  # For scripts/build.sh: kind, working directory, program, expected end.
   file(GENERATE OUTPUT "${PROJECT_BINARY_DIR}/demos/${name}.run"
-       CONTENT "${kind}\n${A_RUN_DIR}\n$<TARGET_FILE:${name}>\n")
+       CONTENT "${kind}\n${A_RUN_DIR}\n$<TARGET_FILE:${name}>\n${end}\n")
 endfunction()
 
 # Sets <out> to the arguments <prefix><first> ... <prefix><count - 1>, each bracket-quoted, for

@@ -6,7 +6,9 @@
 
 namespace zt::rap::conwin {
 
+// Handles the consoles' window events until QuitLoop; returns the code given to it.
 int RunLoop();
+// Makes RunLoop return nCode (at once, when asked before it runs).
 void QuitLoop(int nCode);
 
 }  // namespace zt::rap::conwin

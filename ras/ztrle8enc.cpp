@@ -126,7 +126,12 @@ class Rle8EncImpl_t {
  public:
   Rle8EncImpl_t(int nW, int nH) : m_nW(nW), m_nH(nH) {}
 
-  void Encode(const Px_t* pSrc);
+  void Encode(const Px_t* pSrc, std::size_t nMaxLen);
+  void Clear() {
+    m_Rle.clear();
+    m_Pal.clear();
+    m_Off.clear();
+  }
 
   const Px_t& GetPalItem(int nIdx) const {
     ZT_CHECK(nIdx >= 0 && nIdx < static_cast<int>(m_Pal.size()));
@@ -144,7 +149,7 @@ class Rle8EncImpl_t {
 // (each such end would be a mispredicted branch): the opacity bits of the row, a word at a time;
 // the palette index of every opaque pixel, taken from those bits in order; then the runs, found
 // a word of bits at a time, with their indices copied in 16-byte blocks.
-void Rle8EncImpl_t::Encode(const Px_t* pSrc) {
+void Rle8EncImpl_t::Encode(const Px_t* pSrc, std::size_t nMaxLen) {
   if (m_nW < 1 || m_nH < 1) return;
   // 40 KB of tables: on the heap rather than the stack.
   const std::unique_ptr<PalIndex_t> pPalIndex = std::make_unique<PalIndex_t>(m_Pal);
@@ -170,9 +175,7 @@ void Rle8EncImpl_t::Encode(const Px_t* pSrc) {
     if (PalIndex.Overflowed()) {
       // More colours than 8-bit indices can name: keep nothing rather than a stream that draws
       // wrong colours.
-      m_Rle.clear();
-      m_Pal.clear();
-      m_Off.clear();
+      Clear();
       return;
     }
 
@@ -195,15 +198,24 @@ void Rle8EncImpl_t::Encode(const Px_t* pSrc) {
       x += n;
     }
     nLen = static_cast<std::size_t>(pOut - m_Rle.data());
+    if (nLen > nMaxLen) {
+      // Longer than GetRle can count (or the caller allows): no stream rather than a count that
+      // wrapped, nor row offsets that would.
+      Clear();
+      return;
+    }
   }
   m_Rle.resize(nLen);
 }
 
-Rle8Enc_t::Rle8Enc_t(const PxFmt8888_t* pSrc, int nW, int nH)
+Rle8Enc_t::Rle8Enc_t(const PxFmt8888_t* pSrc, int nW, int nH) : Rle8Enc_t(pSrc, nW, nH, kMaxRle) {}
+
+Rle8Enc_t::Rle8Enc_t(const PxFmt8888_t* pSrc, int nW, int nH, int nMaxRle)
     : m_pImpl(new Rle8EncImpl_t(nW, nH)) {
   ZT_CHECK_IMPL();
   ZT_CHECK_RET(pSrc);
-  m_pImpl->Encode(pSrc);
+  if (nMaxRle < 1) return;
+  m_pImpl->Encode(pSrc, static_cast<std::size_t>(nMaxRle));
   m_pImpl->m_Rle.shrink_to_fit();
   m_pImpl->m_Pal.shrink_to_fit();
   m_pImpl->m_Off.shrink_to_fit();

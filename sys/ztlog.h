@@ -40,6 +40,7 @@ enum : unsigned {
 // The longest line, terminator excluded; longer lines are cut to 1020 characters and "...".
 constexpr unsigned kLogLineMax = 1023;
 
+// A log: stamped lines to its outputs, or to the log it is bound to.
 class Log_t {
  public:
   // Opens pszFile (created or emptied) when LOG_FILE is set and pszFile is not null; a file that
@@ -57,8 +58,11 @@ class Log_t {
   // Stamps, formats (printf rules) and writes a message.
   void Printf(const char* pszFmt, ...) ZT_LOG_PRINTF(2, 3);
 
-  // Read-only views of this log's own state (idle while it is bound); for logs made by this
-  // module's copy of the code, not for a Log_t handed over by another module.
+  // Read-only views of this log's own state (idle while it is bound). They read the state
+  // directly, so they serve only logs made by this module's copy of the code: for a Log_t made by
+  // another module (say, the program that loaded this library) they report a failed check and
+  // return 0 or null. Every other operation serves any log: what reaches the implementation goes
+  // through the four virtual operations, so the side that made a log runs its code for it.
   unsigned Warnings() const;
   unsigned Errors() const;
   unsigned HistoryCount() const;
@@ -87,6 +91,11 @@ class Log_t {
 
 // The default log of this program or library: Log_t(LOG_HISTORY, 1024, "zt.log"), created on the
 // first call and destroyed with the other statics.
+// After that (say, in the destructor of a static object made before the first call, which
+// outlives it) GetLog() returns another log, one without implementation that is never destroyed:
+// each of its operations reports the implementation guard and does nothing (lines written to it
+// are lost; the views return 0 or null; binding a log to it unbinds that log). A reference taken
+// from GetLog() before the end must not be used after it.
 Log_t& GetLog();
 
 }  // namespace zt::sys

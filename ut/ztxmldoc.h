@@ -28,6 +28,7 @@ namespace zt::ut {
 
 class XmlDocImpl_t;
 
+// An XML document (TinyXML) answering path queries.
 class XmlDoc_t {
  public:
   // Loads and parses a file. Checks: ZT_CHECK_RET(pszFile), then ptrDoc->LoadFile(pszFile) and

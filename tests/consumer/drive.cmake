@@ -23,16 +23,19 @@ if(TOOLCHAIN)
 endif()
 if(MODE STREQUAL "subdir")
   list(APPEND cfg "-DZT_SOURCE=${SRC}")
-elseif(MODE STREQUAL "fetch")
+elseif(MODE MATCHES "^fetch")
   # The committed state of the local clone, as a consumer would fetch it.
   run(git -C "${SRC}" rev-parse HEAD)
   string(STRIP "${out}" head)
   list(APPEND cfg "-DZT_GIT=${SRC}" "-DZT_GIT_TAG=${head}")
+  if(MODE STREQUAL "fetch-notinyxml")
+    list(APPEND cfg -DZT_TINYXML_FETCH=OFF)
+  endif()
 else()
   run("${CMAKE_COMMAND}" --install "${ZT_BUILD}" --prefix "${WORK}/prefix")
   # zt_DIR rather than CMAKE_PREFIX_PATH: a cross toolchain re-roots the prefix path.
   list(APPEND cfg "-Dzt_DIR=${WORK}/prefix/lib/cmake/zt")
-  foreach(f include/zt/sys/ztlog.h include/zt/sys/ztversion.h include/zt/ras/ztclip.h
+  foreach(f include/zt/sys/ztlog.h include/zt/sys/ztversion.h include/zt/ras/ztclip.h include/zt/ras/ztpixel.h
             lib/cmake/zt/zt-config.cmake lib/cmake/zt/zt-config-version.cmake
             lib/pkgconfig/zt-ztxmldoc.pc)
     if(NOT EXISTS "${WORK}/prefix/${f}")
@@ -46,6 +49,18 @@ else()
   endif()
 endif()
 run("${CMAKE_COMMAND}" ${cfg})
+if(MODE STREQUAL "fetch-notinyxml")
+  # Without TinyXML (none in the clone, no fetching): the other modules build, and building
+  # zt::ztxmldoc stops with what to do.
+  run("${CMAKE_COMMAND}" --build "${WORK}/build" --target strapp)
+  execute_process(COMMAND "${CMAKE_COMMAND}" --build "${WORK}/build" --target xmlapp
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(rc EQUAL 0 OR NOT "${out}${err}" MATCHES "zt::ztxmldoc needs the TinyXML sources.*ZT_TINYXML_DIR")
+    message(FATAL_ERROR "building xmlapp without TinyXML (${rc}):\n${out}\n${err}")
+  endif()
+  message(STATUS "consumer (${MODE}): the other modules built, zt::ztxmldoc said what to do")
+  return()
+endif()
 run("${CMAKE_COMMAND}" --build "${WORK}/build" -j 4)
 
 # Only what the programs link: no other module, no zt program, test or library.
