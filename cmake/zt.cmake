@@ -18,9 +18,11 @@
 #                      [WORKING_DIRECTORY <dir>] [EXIT_CODE <n>])
 #       Runs the program and compares its whole standard output, byte for byte, with <file>
 #       (the Windows runtime's "\r\n" counts as "\n"), and its exit code.
-#   zt_add_fuzzer(<name> SOURCES ... [MODULES ...] [LIBS ...] [CORPUS <dir>] [SECONDS <n>])
+#   zt_add_fuzzer(<name> SOURCES ... [MODULES ...] [LIBS ...] [CORPUS <dir>] [SECONDS <n>]
+#                 [MAX_LEN <bytes>])
 #       A libFuzzer target (ZT_FUZZ builds only) over the checked flavours with reports ignored,
-#       plus a CTest run bounded to SECONDS (default 10) starting from CORPUS.
+#       plus a CTest run bounded to SECONDS (default 10) starting from CORPUS, with inputs of up
+#       to MAX_LEN bytes (default: libFuzzer's choice, 4096 or the largest seed).
 #   zt_add_gui_test(<name> [TIMEOUT <s>] COMMAND ...)
 #       A windowed test (label gui, run one at a time on the virtual display by scripts/test.sh);
 #       its command exits 77 to be counted as skipped when DISPLAY is unset.
@@ -34,6 +36,13 @@ if(WIN32)
 else()
   set(ZT_BACKEND posix)
 endif()
+# The entry point of windowed programs as the linker names it: decorated as stdcall on 32-bit x86
+# only.
+if(WIN32 AND CMAKE_SIZEOF_VOID_P EQUAL 4)
+  set(ZT_WINMAIN_SYMBOL "_WinMain@16")
+else()
+  set(ZT_WINMAIN_SYMBOL "WinMain")
+endif()
 # Everything lands in zt's own build folder, also when zt is a subproject.
 set(ZT_BIN_DIR "${PROJECT_BINARY_DIR}/bin")
 # Generated public headers (sys/ztversion.h).
@@ -46,6 +55,15 @@ set(ZT_INSTALL_INCLUDEDIR "${CMAKE_INSTALL_INCLUDEDIR}/zt")
 if(CMAKE_CROSSCOMPILING AND (ZT_BUILD_TESTS OR ZT_BUILD_DEMOS OR ZT_BUILD_EXAMPLES))
   # Tests run through a wrapper that uses a Wine prefix of this build folder.
   set(ZT_WINEPREFIX "${PROJECT_BINARY_DIR}/wineprefix")
+  if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+    # 64-bit programs run under Wine's 64-bit loader, in a 64-bit prefix.
+    set(ZT_WINEARCH win64)
+    find_program(ZT_WINE64 NAMES wine64 PATHS /usr/lib/wine REQUIRED)
+    set(ZT_WINE "${ZT_WINE64}")
+  else()
+    set(ZT_WINEARCH win32)
+    set(ZT_WINE wine)
+  endif()
   configure_file("${ZT_ROOT}/cmake/wine-run.in" "${PROJECT_BINARY_DIR}/wine-run" @ONLY
                  FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
                                   WORLD_READ WORLD_EXECUTE)
@@ -209,9 +227,13 @@ function(zt_add_fuzzer name)
   if(NOT ZT_FUZZ)
     return()
   endif()
-  cmake_parse_arguments(A "" "CORPUS;SECONDS" "SOURCES;MODULES;LIBS" ${ARGN})
+  cmake_parse_arguments(A "" "CORPUS;SECONDS;MAX_LEN" "SOURCES;MODULES;LIBS" ${ARGN})
   if(NOT A_SECONDS)
     set(A_SECONDS 10)
+  endif()
+  set(max_len "")
+  if(A_MAX_LEN)
+    set(max_len "-max_len=${A_MAX_LEN}")
   endif()
   add_executable(${name} ${A_SOURCES} "${ZT_ROOT}/tests/support/checkquiet.cpp")
   foreach(m IN LISTS A_MODULES)
@@ -226,7 +248,7 @@ function(zt_add_fuzzer name)
     get_filename_component(seeds "${A_CORPUS}" ABSOLUTE)
   endif()
   add_test(NAME ${name}
-           COMMAND sh -c "mkdir -p '${corpus}' && exec \"$0\" -max_total_time=${A_SECONDS} -timeout=10 -rss_limit_mb=2048 '${corpus}' ${seeds}"
+           COMMAND sh -c "mkdir -p '${corpus}' && exec \"$0\" -max_total_time=${A_SECONDS} -timeout=10 -rss_limit_mb=2048 ${max_len} '${corpus}' ${seeds}"
                    $<TARGET_FILE:${name}>)
   set_tests_properties(${name} PROPERTIES LABELS fuzz TIMEOUT 300)
 endfunction()

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Sets up the machine, builds every deliverable for Win32 and the portable ones natively, then runs
-# each demonstration program and prints its output. Console programs run as they are (Win32 ones
-# under Wine, detached from terminal and display, so that a report dialog counts as No); windowed
+# Sets up the machine, builds every deliverable for Win32 and Win64 and the portable ones natively,
+# then runs each demonstration program and prints its output. Console programs run as they are
+# (Windows ones under Wine, detached from terminal and display, so that a report dialog counts as No); windowed
 # programs run for a few seconds on a virtual display, must show a window there, and are then
 # closed. Exits non-zero when a build fails or a program ends other than expected; an expected
 # end other than exit code 0 (the memory manager's leak trap) is labelled so, with its report.
@@ -10,7 +10,7 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
 "$top/scripts/setup.sh" || exit 1
 jobs=$(nproc)
-presets=(win32 native)
+presets=(win32 win64 native)
 failed=()
 
 for p in "${presets[@]}"; do

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs, with apt, what the two builds and their tests need, and fetches the TinyXML
+# Installs, with apt, what the builds and their tests need, and fetches the TinyXML
 # sources. Idempotent: it installs only what is missing and fetches again only when our TinyXML
 # patches changed.
 set -euo pipefail
@@ -10,8 +10,8 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 # the peers the benchmarks are measured against.
 native_pkgs=(
   cmake ninja-build g++ clang libclang-rt-14-dev dpkg-dev
-  g++-mingw-w64-i686-posix
-  wine xvfb xdotool imagemagick x11-apps
+  g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix
+  wine wine64 xvfb xdotool imagemagick x11-apps
   googletest libbenchmark-dev
   libsdl2-dev libstb-dev libspdlog-dev libpugixml-dev libx11-dev
   libpixman-1-dev libsdl2-gfx-dev

@@ -490,6 +490,12 @@ void Release(void* p, int nKind) {
 char g_szModule[32];
 char g_szSize[32];
 
+// Addresses are printed in full, as many digits as a pointer has: 8 in 32-bit builds, 16 in
+// 64-bit ones. The address column of the details table is as wide as they are.
+constexpr int kAddrDigits = static_cast<int>(2 * sizeof(void*));
+constexpr char kAddrRule[] = "--------------------";
+static_assert(sizeof kAddrRule - 1 >= kAddrDigits + 4, "\"0x\", the digits and a space each side");
+
 void Stats_t::Report(std::FILE* pFile) const {
   const int nLeaks = GetLeaks();
   std::fprintf(pFile, "+--------------------------------------------+\n");
@@ -518,12 +524,12 @@ void Tracker_t::Report(std::FILE* pFile) const {
     std::fprintf(pFile, "\n");
     return;
   }
-  std::fprintf(pFile, "---------------------------------+------------+-----------+\n");
+  std::fprintf(pFile, "---------------------------------+%.*s+-----------+\n", kAddrDigits + 4, kAddrRule);
   const auto fnRow = [&](const Rec_t& Rec) {
     const Site_t& Site = m_Sites.Get(Rec.m_uInfo >> kSiteShift);
-    // The whole address: eight digits in 32-bit builds, more where pointers are wider.
-    std::fprintf(pFile, "| %31s | %-6d | %-31s | 0x%08" PRIxPTR " | %-9s |\n", Site.szFile, Site.nLine,
-                 Site.szFunc, reinterpret_cast<std::uintptr_t>(Rec.m_p), FormatSize(Rec.m_nSize));
+    std::fprintf(pFile, "| %31s | %-6d | %-31s | 0x%0*" PRIxPTR " | %-9s |\n", Site.szFile, Site.nLine,
+                 Site.szFunc, kAddrDigits, reinterpret_cast<std::uintptr_t>(Rec.m_p),
+                 FormatSize(Rec.m_nSize));
   };
   // In ascending address order (the null block first); without memory for the list, in the
   // table's order.
@@ -544,7 +550,7 @@ void Tracker_t::Report(std::FILE* pFile) const {
       if (IsLive(m_pSlots[u])) fnRow(m_pSlots[u]);
   }
   std::fprintf(pFile, "+---------------------------------+--------+---------------------------------+"
-                      "------------+-----------+\n");
+                      "%.*s+-----------+\n", kAddrDigits + 4, kAddrRule);
 }
 
 // Writes "zt_mmgr_<module>.log" with both tables; true when it shows leaks. A file that cannot be
@@ -593,7 +599,7 @@ void SetModuleName(const char* pszName) noexcept {
 const char* GetModuleName() noexcept {
   if (!g_szModule[0]) {
     // This function's own address tells apart the reports of a program and of its libraries.
-    std::snprintf(g_szModule, sizeof g_szModule, "0x%08" PRIxPTR,
+    std::snprintf(g_szModule, sizeof g_szModule, "0x%0*" PRIxPTR, kAddrDigits,
                   reinterpret_cast<std::uintptr_t>(&GetModuleName));
   }
   return g_szModule;
