@@ -131,12 +131,12 @@ Stats_t g_Stats;
 
 // ---- tracking layer -----------------------------------------------------------------------------
 
+constexpr std::uint32_t kMaxSites = (1u << 27) - 1;  // what a record's site field holds
+
 // Site texts are kept once each: a record holds the index of its site (0: the default site), so
 // that a record costs the same however long its texts, and a program with many blocks from few
 // new-expressions keeps few copies. Memory straight from malloc; when there is none, a site is
 // recorded as the default one.
-constexpr std::uint32_t kMaxSites = (1u << 27) - 1;  // what a record's site field holds
-
 class SiteTable_t {
  public:
   SiteTable_t() = default;
@@ -165,7 +165,6 @@ class SiteTable_t {
     Place(m_uCount);
     return m_uLast = m_uCount;
   }
-
 
  private:
   static bool IsDefault(const Site_t& Site) {
