@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Zlib
 # Runs PROG (through EMU when set) with ARGS ("@@"-separated) and compares its whole standard
 # output with the file EXPECTED, byte for byte after "\r\n" -> "\n", and its exit code with
 # EXIT_CODE. The actual output is kept in ACTUAL for inspection.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Zlib
 # Cross build for 32-bit Windows with MinGW-w64.
 set(ZT_MINGW_ARCH i686)
 include("${CMAKE_CURRENT_LIST_DIR}/toolchain-mingw.cmake")

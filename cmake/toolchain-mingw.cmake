@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Zlib
 # What the MinGW-w64 toolchain files share: the cross compilers of ZT_MINGW_ARCH (i686 or x86_64)
 # with the posix thread model (needed by GoogleTest), and the search in their own root only.
 set(CMAKE_SYSTEM_NAME Windows)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Zlib
 # Helpers that every module, demonstration program, test and benchmark is declared with.
 #
 #   zt_add_module(<name> [SOURCES ...] [WIN32_SOURCES ...] [POSIX_SOURCES ...]

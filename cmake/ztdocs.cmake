@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Zlib
 # Target 'docs': the API reference of the public headers, by doxygen (Debian package doxygen),
 # in <build>/docs/html. Any warning, an undocumented public name among them, fails it.
 find_package(Doxygen QUIET)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Zlib
 # Install rules: the public headers below include/zt, the static module libraries, ztLogDll, the
 # CMake package zt (targets zt::<module>) and one pkg-config file zt-<module>.pc per module.
 include(CMakePackageConfigHelpers)

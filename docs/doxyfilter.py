@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: Zlib
 """Doxygen input filter for zt's headers, which document their names with plain // comments.
 
 A comment block right above a declaration becomes its /// documentation, a comment behind a

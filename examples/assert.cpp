@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 #include "sys/ztassert.h"
 
 int main() {

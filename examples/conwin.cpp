@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 #include "rap/ztconwin.h"
 #ifdef _WIN32
 #include <windows.h>

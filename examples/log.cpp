@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 #include "sys/ztlog.h"
 using namespace zt::sys;
 

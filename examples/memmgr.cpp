@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 #include <vector>
 #include "sys/ztmemmgr.h"  // LAST include: it redefines new to record the site
 

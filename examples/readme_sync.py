@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: Zlib
 """Every code block of README.md that follows a line "<!-- example: examples/<file> -->" must be
 that file, word for word (blocks are indented by four spaces), but for the file's licence tag
 line. Usage: readme_sync.py <root>"""

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Zlib
 # Runs an example program PROG (through EMU when set) with ARGS ("@@"-separated) and checks its
 # exit code (EXIT), its standard output (REGEX) and a file it writes (FILE, removed first; its
 # text is printed). RUN_FOR > 0: a windowed program that must still run after RUN_FOR seconds.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 #include "rap/ztsurfcl.h"
 static zt::rap::SurfCl_t g_Surf(false, 320, 200);       // stretched to the window
 struct Paint_t : zt::rap::WinApp_t::EvRcvr_i {

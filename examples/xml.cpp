@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 #include "ut/ztstrut.h"
 #include "ut/ztxmldoc.h"
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Zlib
 # Console window: the public face, the text flow and the edit-control text of self-drawn panes are
 # portable; the windows are the backend's (Win32 edit controls, or X11 windows drawn by the module).
 zt_add_module(ztconwin

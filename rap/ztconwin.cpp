@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: Zlib
 // Console window: the public face; the text flow is in ztconwin_flow.cpp, the windows are the
 // backend's.
 #include "rap/ztconwin.h"
 
-#include "rap/ztconwin_platform.h"
+#include "rap/detail/ztconwin_platform.h"
 #include "sys/ztassert.h"
 
 namespace zt::rap {

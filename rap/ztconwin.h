@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Console windows: a read-only output pane above a one-line input field, in a top-level window of
 // its own. The program writes lines with Print; a line the user enters is echoed behind "> " and
 // handed to every text receiver. Up and Down in the input field recall the lines entered before.

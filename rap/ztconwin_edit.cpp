@@ -1,5 +1,6 @@
+// SPDX-License-Identifier: Zlib
 // Internal: the edit-control text of self-drawn panes.
-#include "rap/ztconwin_edit.h"
+#include "rap/detail/ztconwin_edit.h"
 
 #include <algorithm>
 #include <cstring>

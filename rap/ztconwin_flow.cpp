@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: Zlib
 // Console window: the text flow and the layout arithmetic, shared by every backend.
 #include <cstring>
 #include <string>
 
-#include "rap/ztconwin_platform.h"
+#include "rap/detail/ztconwin_platform.h"
 #include "sys/ztassert.h"
 
 namespace zt::rap {

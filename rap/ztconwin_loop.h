@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The event loop of the native (X11) consoles, in place of the Win32 message loop that a Win32
 // program runs itself: RunLoop handles the consoles' window events until QuitLoop is called and
 // returns the code given to it (as GetMessage ends on PostQuitMessage). A quit asked for before

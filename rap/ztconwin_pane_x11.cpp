@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: Zlib
 // Internal, X11: a self-drawn edit pane.
-#include "rap/ztconwin_pane_x11.h"
+#include "rap/detail/ztconwin_pane_x11.h"
 
 #include <algorithm>
 #include <string>
 
-#include "rap/ztconwin_platform.h"
+#include "rap/detail/ztconwin_platform.h"
 
 namespace zt::rap {
 

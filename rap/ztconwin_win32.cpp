@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Console window, Win32 backend: a top-level window of class "ZT_RAP_CONWIN" holding two
 // standard edit controls, the read-only output pane and the input line (subclassed for Enter, Up
 // and Down). Both window procedures find their console through g_ConWins.
@@ -7,7 +8,7 @@
 #include <string>
 
 #include "rap/ztconwin.h"
-#include "rap/ztconwin_platform.h"
+#include "rap/detail/ztconwin_platform.h"
 #include "sys/ztassert.h"
 
 namespace zt::rap {

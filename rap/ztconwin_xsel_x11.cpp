@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: Zlib
 // Internal, X11: the selections of one console window.
-#include "rap/ztconwin_xsel_x11.h"
+#include "rap/detail/ztconwin_xsel_x11.h"
 
 #include <X11/Xatom.h>
 
-#include "rap/ztconwin_edit.h"
+#include "rap/detail/ztconwin_edit.h"
 
 namespace zt::rap {
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Zlib
 # Surface client: a receiver of the window application that presents a 32-bit pixel surface.
 zt_add_module(ztsurfcl
   SOURCES       ztsurfcl.cpp

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Surface client: the pixel store, its sizing and fill, and the draw handler. The presentation
 // itself is the backend's (ztsurfcl_platform.h).
 #include "rap/ztsurfcl.h"
@@ -6,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "rap/ztsurfcl_platform.h"
+#include "rap/detail/ztsurfcl_platform.h"
 #include "sys/ztassert.h"
 
 namespace zt::rap {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Surface client: a software frame buffer of 32-bit pixels that the application writes directly
 // and that is presented, scaled to the whole client area, on every draw event of the window
 // application. Register it with WinApp_t::AddEvRcvr (before the receivers that draw into it).

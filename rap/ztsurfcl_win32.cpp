@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: Zlib
 // Win32 presentation of the surface client: one scaled block copy with StretchDIBits, straight
 // from the pixels, described by a static buffer so that a draw allocates nothing.
 #include <windows.h>
 
 #include <cstddef>
 
-#include "rap/ztsurfcl_platform.h"
+#include "rap/detail/ztsurfcl_platform.h"
 #include "sys/ztassert.h"
 
 namespace zt::rap::surfcl {

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Zlib
 # Window application. The entry point (WinMain / main) goes only into the library that programs
 # link, not into the checked flavour the unit tests link, which bring their own main.
 zt_add_module(ztwinapp

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Window application: configuration, geometry, receivers and dispatch, the message table, the
 // operations and the entry body. Every platform call goes through ztwinapp_platform.h.
 #include "rap/ztwinapp.h"
@@ -5,8 +6,8 @@
 #include <cstddef>
 #include <vector>
 
-#include "rap/ztwinapp_core.h"
-#include "rap/ztwinapp_platform.h"
+#include "rap/detail/ztwinapp_core.h"
+#include "rap/detail/ztwinapp_platform.h"
 #include "sys/ztassert.h"
 
 namespace zt::rap::winapp {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Window application: one application window per process, whose messages become small event
 // records handed, in registration order, to every registered event receiver.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Win32 backend of the window application: window class and window, the window procedure, the
 // message loops and the geometry calls.
 //
@@ -11,7 +12,7 @@
 #include <exception>
 #include <utility>
 
-#include "rap/ztwinapp_platform.h"
+#include "rap/detail/ztwinapp_platform.h"
 #include "sys/ztassert.h"
 
 namespace zt::rap::winapp {

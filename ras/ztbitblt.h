@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Bit-block transfer: copies a rectangle of a source pixel array into a destination pixel array,
 // cut to a clip rectangle in destination coordinates.
 //
@@ -18,7 +19,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "ras/ztclip.h"
+#include "ras/detail/ztclip.h"
 #include "sys/ztassert.h"
 
 // Rows of 32 to 256 bytes have a 32-byte path for processors with AVX2, chosen at run time; the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 #include "ras/ztbmffnt.h"
 
 #include <stdio.h>

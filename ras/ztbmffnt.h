@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // BMF bitmap fonts (version 17): loads a font file and draws narrow text with it into a
 // caller-owned buffer of 32-bit pixels (bytes red, green, blue, alpha).
 //

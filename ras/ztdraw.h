@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // One-pixel outlines on a caller-owned buffer of 32-bit pixels: straight lines and circles.
 //
 // The buffer is row-major, top row first, pitch = nDstW pixels; pixel (x, y) is element

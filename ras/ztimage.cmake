@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Zlib
 # Image and font loading: the TGA loader and the BMF font, two independent modules.
 zt_add_module(zttgaldr
   SOURCES zttgaldr.cpp

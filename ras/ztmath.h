@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Integer raster geometry: a two-component vector and a range between two points.
 //
 // Plain signed 32-bit arithmetic, component by component: no normalisation, no ordering of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The 32-bit pixel shared by the raster modules and the surface client: a surface's pixels go to
 // Rle8Blt, BmfFnt_t::DrawTxt and DrawLine as they are. (The 3-byte pixel of BitBlt is PxFmt888_t
 // in ras/ztbitblt.h.)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Zlib
 # Raster primitives and RLE8 sprites. All but the encoder are header-only.
 zt_add_module(ztdraw MODULES ztassert)    # ztdraw.h: DrawLine, DrawCircle, Off_t
 zt_add_module(ztbitblt MODULES ztassert)  # ztbitblt.h: BitBlt, PxFmt888_t

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Draws an RLE8 sprite (stream, palette and row offsets as made by Rle8Enc_t) into a
 // caller-owned buffer of 32-bit pixels, cut to a clip rectangle. Transparent runs leave the
 // destination as it is; an opaque pixel gets its palette entry, all four bytes as stored.
@@ -24,7 +25,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "ras/ztclip.h"
+#include "ras/detail/ztclip.h"
 #include "sys/ztassert.h"
 
 namespace zt::ras {

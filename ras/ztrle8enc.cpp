@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 #include "ras/ztrle8enc.h"
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // RLE8 sprite encoder: turns a 32-bit image with an alpha byte into a run stream, a palette of
 // up to 256 colours and a table of row offsets. Rle8Blt (ras/ztrle8blt.h) draws the result.
 //

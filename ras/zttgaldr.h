@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // TGA loader: uncompressed true-colour TGA images (image type 2) of 24 or 32 bits per pixel,
 // converted to R, G, B (A) byte order with the top row first.
 //

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Zlib
 # Builds the native preset and runs every benchmark program, each measured beside its peer and its
 # physical limit, on a virtual display for the presentation benchmark when none is set.
 # Each program prints its ratios with min/median/max and goal; the summaries of the run go to

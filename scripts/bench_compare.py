@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: Zlib
 """Compares two benchmark runs: the medians of every summary line in both, side by side.
 
     scripts/bench_compare.py <before-dir-or-json> <after-dir-or-json>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Zlib
 # Sets up the machine, builds every deliverable for Win32 and Win64 and the portable ones natively,
 # then runs each demonstration program and prints its output. Console programs run as they are
 # (Windows ones under Wine, detached from terminal and display, so that a report dialog counts as No); windowed

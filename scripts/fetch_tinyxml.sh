@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Zlib
 # Fetches Debian's tinyxml source package (with Debian's patches applied by dpkg-source)
 # into third_party/tinyxml/src, then applies our own fixes from third_party/tinyxml/patches.
 # With --hash it only prints the hash of our patches, which it also leaves in src/.zt-patches.

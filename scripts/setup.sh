@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Zlib
 # Installs, with apt, what the builds and their tests need, and fetches the TinyXML
 # sources. Idempotent: it installs only what is missing and fetches again only when our TinyXML
 # patches changed.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Zlib
 # Sets up the machine, builds the native, sanitizer, Win32 and Win64 presets and runs every test.
 # Windowed tests (label gui) run afterwards, one at a time, on a virtual display started for
 # them and stopped afterwards. Usage: scripts/test.sh [preset ...]   (default: all four)

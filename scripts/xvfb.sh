@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Zlib
 # Starts or stops a virtual display for the windowed tests.
 #   xvfb.sh start <state-dir>   starts Xvfb on a free display; prints the DISPLAY value
 #   xvfb.sh stop <state-dir>

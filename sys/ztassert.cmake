@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Zlib
 zt_add_module(ztassert
   SOURCES       ztassert.cpp
   WIN32_SOURCES ztassert_win32.cpp

@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: Zlib
 #include "sys/ztassert.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "sys/ztassert_platform.h"
+#include "sys/detail/ztassert_platform.h"
 
 namespace zt::sys {
 

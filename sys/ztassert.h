@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Diagnostics: the interactive assertion report and the check forms used by every module.
 //
 // Two independent facilities live here.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // POSIX stand-ins: the report goes to standard error and the answer is read from the controlling
 // terminal ("y" is Yes; anything else, or no terminal, is No). The tone is the terminal bell.
 // The runtime's report function is declared only where assert() is live; the report stays
@@ -9,7 +10,7 @@
 #include <cwchar>
 
 #include "sys/ztassert.h"
-#include "sys/ztassert_platform.h"
+#include "sys/detail/ztassert_platform.h"
 
 namespace zt::sys::platform {
 

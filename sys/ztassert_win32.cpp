@@ -1,7 +1,8 @@
+// SPDX-License-Identifier: Zlib
 #include <assert.h>
 #include <windows.h>
 
-#include "sys/ztassert_platform.h"
+#include "sys/detail/ztassert_platform.h"
 
 namespace zt::sys::platform {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // ZT_DEBUG_BREAK(): a debugger breakpoint trap expanded at the place of use, so that a debugger
 // stops in the function that holds the failed check, not inside the framework. Without a debugger
 // the trap ends the program (under Windows as an unhandled breakpoint exception, on POSIX with

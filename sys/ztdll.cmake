@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Zlib
 zt_add_module(ztdll
   SOURCES       ztdll.cpp
   WIN32_SOURCES ztdll_win32.cpp

@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: Zlib
 #include "sys/ztdll.h"
 
 #include <string>
 
 #include "sys/ztassert.h"
-#include "sys/ztdll_platform.h"
+#include "sys/detail/ztdll_platform.h"
 
 namespace zt::sys {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // One dynamic library of the platform: loaded by file name when the object is made, its exported
 // functions looked up by name, unloaded when the object is destroyed.
 //

@@ -1,7 +1,8 @@
+// SPDX-License-Identifier: Zlib
 // POSIX backend of the dynamic-library module: the dynamic linker's dlopen/dlsym/dlclose.
 #include <dlfcn.h>
 
-#include "sys/ztdll_platform.h"
+#include "sys/detail/ztdll_platform.h"
 
 namespace zt::sys::platform {
 

@@ -1,7 +1,8 @@
+// SPDX-License-Identifier: Zlib
 // Win32 backend of the dynamic-library module: kernel32's loader.
 #include <windows.h>
 
-#include "sys/ztdll_platform.h"
+#include "sys/detail/ztdll_platform.h"
 
 namespace zt::sys::platform {
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Zlib
 zt_add_module(ztfiledir
   SOURCES       ztfiledir.cpp
   WIN32_SOURCES ztfiledir_win32.cpp

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 #include "sys/ztfiledir.h"
 
 #include <cstring>
@@ -5,7 +6,7 @@
 #include <vector>
 
 #include "sys/ztassert.h"
-#include "sys/ztfiledir_platform.h"
+#include "sys/detail/ztfiledir_platform.h"
 
 namespace zt::sys {
 

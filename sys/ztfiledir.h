@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Files and directories: the path separator, the start-up directory, a directory test, path
 // normalising, creating every level of a directory path, and directory tree listings.
 //

@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: Zlib
 // POSIX backend of the files-and-directories module: getcwd, stat, mkdir, opendir/readdir.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "sys/ztfiledir_platform.h"
+#include "sys/detail/ztfiledir_platform.h"
 
 namespace zt::sys::platform {
 

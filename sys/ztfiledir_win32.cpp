@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: Zlib
 // Win32 backend of the files-and-directories module: kernel32's directory and file calls.
 #include <windows.h>
 
 #include <string>
 
-#include "sys/ztfiledir_platform.h"
+#include "sys/detail/ztfiledir_platform.h"
 
 namespace zt::sys::platform {
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Zlib
 zt_add_module(ztlog
   SOURCES       ztlog.cpp
   WIN32_SOURCES ztlog_win32.cpp

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 #include "sys/ztlog.h"
 
 #include <algorithm>
@@ -11,7 +12,7 @@
 #include <vector>
 
 #include "sys/ztassert.h"
-#include "sys/ztlog_platform.h"
+#include "sys/detail/ztlog_platform.h"
 
 namespace zt::sys {
 

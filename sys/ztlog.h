@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Log: stamped lines to an in-memory history, a file, standard output and the debugger's output,
 // warning and error counts, and binding of one log (say, a DLL's) to the log of the program.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // POSIX (Linux) stand-ins. The common epoch is the system's boot: the kernel gives a process's
 // start time in clock ticks since boot (field 22 of /proc/self/stat, 10 ms steps at the usual
 // 100 ticks per second), and CLOCK_BOOTTIME counts from the same moment. The debugger's output
@@ -11,7 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "sys/ztlog_platform.h"
+#include "sys/detail/ztlog_platform.h"
 
 namespace zt::sys::platform {
 

@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: Zlib
 #include <windows.h>
 
-#include "sys/ztlog_platform.h"
+#include "sys/detail/ztlog_platform.h"
 
 namespace zt::sys::platform {
 

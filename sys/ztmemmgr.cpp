@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Memory manager: the replaced global operators, the two layers under them (counts and the block
 // table) and the exit report.
 //

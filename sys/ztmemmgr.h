@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Memory manager: replaces the program's global allocation and release operators, records every
 // live block with the source position of the new-expression that made it, checks every release
 // and writes a leak report "zt_mmgr_<module>.log" into the current directory at program exit.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: Zlib
 """Writes the two 3 x 3 sample images of the ztTgaLdr program: test_rgb.tga (24 bits) and
 test_rgba.tga (32 bits), uncompressed true-colour TGA files (image type 2).
 

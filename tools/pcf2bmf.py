@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: Zlib
 """Converts an X11 PCF bitmap font (optionally gzip-compressed) into a BMF font of version 17
 for zt::ras::BmfFnt_t.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // String utilities: narrow/wide conversion unit by unit, string holders, integer text, a
 // tokenizer with a quote character and a command-line parser with keys and switches.
 //

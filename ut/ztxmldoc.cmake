@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Zlib
 # XML query document over TinyXML (built from Debian's sources, see third_party/). Portable.
 zt_add_module(ztxmldoc
   SOURCES ztxmldoc.cpp

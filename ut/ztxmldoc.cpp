@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 #include "ut/ztxmldoc.h"
 
 #include <climits>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // XML documents answered by path queries, over TinyXML.
 //
 // A query is a sequence of segments separated by "/", split by StrTok_t with '"' as the quote:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The shared benchmark reporter: see ztbench.h.
 #include "bench/common/ztbench.h"
 

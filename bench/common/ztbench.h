@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The reporter every benchmark program shares. Benchmarks run side by side with the peer a user
 // would pick instead and with the physical limit; after the runs the program prints each ratio
 // with its minimum, median and maximum over the repetitions, beside its goal and whether the

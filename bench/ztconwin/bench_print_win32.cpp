@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Time per Print of a console whose output is at its line limit, beside the same edit control
 // appended to directly (caret to the end, EM_REPLACESEL, no trimming and no receivers). Runs
 // under Wine or Windows on a display, each side once shown (as in a program: every change is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Print of a native (X11) console, shown on $DISPLAY (Xvfb in practice) with its output at the
 // line limit, measured beside the least a program must do to show the same: one fill of the pane
 // and the visible lines drawn with Xlib into a window of the same size, in the same font.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The tree listing and the path normalising beside what a user would pick instead:
 // std::filesystem::recursive_directory_iterator and std::filesystem::path::lexically_normal.
 // A summary line gives each ratio (ours / peer; below 1 means ours is faster).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // DrawTxt with the project's font, in nanoseconds per glyph, for an 80-character line and for a
 // full 1024 x 768 screen of text (64 lines of 170 characters), against SDL2 drawing the same
 // glyphs with one SDL_BlitSurface each from a colour-keyed atlas (plain, and RLE-accelerated),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The TGA loader and the BMF font beside their peers; the benchmark files register their runs and
 // ratios.
 #include "bench/common/ztbench.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Loading 64², 512² and 2048² TGA files of 24 and 32 bits (stored bottom row first, the usual
 // order): TgaLdr_t against stb_image's stbi_load with the same channel count, and against the
 // limit, reading the same bytes into a new buffer. From a file (in the page cache) and from

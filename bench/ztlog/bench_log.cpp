@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // zt's log beside spdlog on the same messages of 20, 60 and 200 bytes:
 //   File:   Log_t(LOG_FILE) against spdlog's basic file sink with flush_on(trace); both flush
 //           (one write to the system) after every line and never sync to disk.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Cost of a tracked new/delete pair against glibc's malloc/free, with 10^3 to 10^6 blocks alive and
 // blocks released in random order; the memory the tracking takes per block; and, as a reference,
 // the cost heaptrack adds to the same malloc/free workload (when heaptrack is installed).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // BitBlt of 3-byte pixels beside pixman (PIXMAN_OP_SRC on r8g8b8), SDL2 (SDL_BlitSurface between
 // 24-bit surfaces) and one memcpy of the same bytes (the limit).
 //

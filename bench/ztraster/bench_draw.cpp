@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // DrawLine beside SDL2's software renderer (SDL_RenderDrawLine) and a loop that only stores the
 // colour to the same pixels (the limit), at lengths 8, 64 and 512 in each octant; DrawCircle
 // beside SDL2_gfx's circleRGBA on the same renderer at radii 4, 32 and 300.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Rle8Blt beside SDL2's SDL_BlitSurface of the same sprite (a) as an 8-bit surface with a colour
 // key and (b) converted to 32 bits with a colour key and SDL_SetSurfaceRLE, into a 32-bit
 // destination; and Rle8Enc_t on a 1024^2 image.

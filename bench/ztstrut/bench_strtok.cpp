@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // StrTok_t beside strtok_r (which writes into its input, so each pass restores a copy first) and
 // a std::string_view split with find_first_of, on 1 MiB of 8-byte tokens, 10 % of them quoted.
 // The peers know no quotes: they split a quoted token at its blank, which is less work.

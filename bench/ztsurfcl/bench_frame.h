@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // What the presentation benchmarks of both builds share: the ztSurfCl frame (the start-up
 // gradient, the top-half re-render) on a fixed 512 x 512 surface, and the window set up as
 // ztSurfCl sets it up.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Frames per second of the surface client on the native X11 build, in one window on the display
 // of $DISPLAY (Xvfb in practice), measured side by side:
 //
@@ -25,10 +26,10 @@
 
 #include "bench/common/ztbench.h"
 #include "rap/ztsurfcl.h"
-#include "rap/ztsurfcl_x11.h"
+#include "rap/detail/ztsurfcl_x11.h"
 #include "rap/ztwinapp.h"
-#include "rap/ztwinapp_core.h"
-#include "rap/ztwinapp_x11.h"
+#include "rap/detail/ztwinapp_core.h"
+#include "rap/detail/ztwinapp_x11.h"
 #include "bench_frame.h"
 
 namespace {

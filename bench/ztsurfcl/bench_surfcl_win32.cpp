@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Frames per second of the surface client under Wine (or Windows), in one run and one window:
 //
 //   framework      the ztSurfCl loop: run event, re-render of the top half, Redraw, paint message,
@@ -23,9 +24,9 @@
 #include <vector>
 
 #include "rap/ztsurfcl.h"
-#include "rap/ztsurfcl_platform.h"
+#include "rap/detail/ztsurfcl_platform.h"
 #include "rap/ztwinapp.h"
-#include "rap/ztwinapp_core.h"
+#include "rap/detail/ztwinapp_core.h"
 #include "bench_frame.h"
 
 namespace {

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Zlib
 # Builds the Win32 preset and runs the presentation benchmark under Wine, on $DISPLAY when it is
 # set, else on a virtual display started for the run. Usage: run_win32.sh [frames per phase]
 set -euo pipefail

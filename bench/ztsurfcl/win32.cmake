@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Zlib
 # The Win32 presentation benchmark, a console program run under Wine on a display by
 # bench/ztsurfcl/run_win32.sh. The cross build does not enter bench/ (Google Benchmark is native
 # only), so tests/ztsurfcl includes this file there.

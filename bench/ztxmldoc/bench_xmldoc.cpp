@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // XmlDoc_t::GetStr / GetInt beside a raw TinyXML TiXmlHandle chain to the same element (the floor:
 // the query walk of XmlDoc_t is that chain plus the parsing of the path) and beside pugixml's
 // select_node with the equivalent XPath, on documents of 10, 1,000 and 10,000 "file" elements,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Loading documents that stress the parser: one element with 1,000 to 100,000 attributes, and
 // elements nested to the deepest level a document may have, by XmlDoc_t (TinyXML underneath)
 // beside pugixml's load_string. The attribute runs show the duplicate check in constant time

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Runs every dialog check macro once with a true and once with a false expression. True checks
 // stay silent; false ones show the report (or beep) and the program always goes on to its end.
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Copies a 3 x 3 image of 3-byte pixels moved off the top left, and a small region through a
 // one-column clip rectangle, and dumps the results.
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Draws "HELLO!" with the font bringn12.bmf of the current directory into a 70 x 20 buffer of
 // 32-bit pixels and prints the buffer: "o" where a pixel was drawn (alpha byte set).
 #include <cstdint>

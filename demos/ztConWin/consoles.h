@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // ztConWin's receiver and set-up, shared by its Win32 and X11 entry points.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Two consoles that report each other's input lines; "exit" in either ends the program.
 #include <windows.h>
 

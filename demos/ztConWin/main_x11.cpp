@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Two consoles that report each other's input lines; "exit" in either ends the program.
 // The native entry point: the consoles' own event loop stands in for the Win32 message loop.
 #include "consoles.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Loads the platform's library by name, resolves its message function and shows a message
 // through the resolved address, with the library's file name as caption.
 #include "message.h"

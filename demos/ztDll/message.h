@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The library and function that show a message on this platform, and the call through the
 // resolved address (message_win32.cpp, message_posix.cpp).
 #pragma once

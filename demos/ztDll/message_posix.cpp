@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Natively there is no message box of the platform: the C library's printf shows the message on
 // standard output as "<caption>: <text>".
 #include "message.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Win32: user32's narrow message box, with an OK button only; it returns once it is closed.
 #include <windows.h>
 

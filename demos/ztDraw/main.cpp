@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Draws a line and two circles into a 60 x 20 buffer and prints it, "o" for a set pixel.
 #include <cstdint>
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Prints the path separator and the start-up directory, tests that directory, normalises an
 // untidy path, creates two levels below the start-up directory and lists every file below it.
 #include <cstdio>

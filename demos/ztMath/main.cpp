@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Checks the vector and range algebra; a correct build prints nothing.
 #include "ras/ztmath.h"
 #include "sys/ztassert.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Leaks four blocks and lets the exit report zt_mmgr_main.log show them. With leaks present the
 // program stops in the debugger at exit, right after the report is closed.
 #include <vector>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Encodes a 3 x 3 image into an RLE8 sprite, prints the stream, palette and row offsets, draws
 // the sprite back and compares it with the input.
 #include <cstdint>

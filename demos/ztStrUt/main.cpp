@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Shows the string utilities on fixed samples: the four holder variants, the tokenizer and the
 // command-line parser. Ignores its own command line.
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // ztSurfCl: a fixed 512 × 512 surface filled once with a colour gradient, whose top half is
 // re-rendered with a changing blue component on every idle pass of the polling loop and shown
 // stretched to the window.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Loads the two 3 x 3 sample images of the current directory and compares their pixels with
 // the expected ones: a 24-bit image into RGB-888 bytes, a 32-bit one into RGBA-8888 bytes.
 #include <cstdint>

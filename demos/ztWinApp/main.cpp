@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // ztWinApp: every mouse, key and size event of the window application is described in the
 // window's title bar. No console output, no options; closing the window ends the program.
 #include <cstdio>

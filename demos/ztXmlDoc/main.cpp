@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Loads test.xml from the current directory and prints the answers to six fixed queries; a line
 // is printed only when its query succeeds. Ignores its own command line.
 #include <cstdio>

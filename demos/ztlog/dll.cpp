@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 #include "demos/ztlog/dll.h"
 
 #include "sys/ztassert.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // ztLogDll: a library with its own copy of the log module that joins the log of the program that
 // loads it. Its default log keeps the library's lines in its history until the program hands
 // over its own log with BindAppLog; from then on the lines go there.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Zlib
 # Builds the consumer project in project/ one way (MODE: subdir, fetch or package) in WORK with
 # the compiler of this build (TOOLCHAIN, GENERATOR), runs its programs (through EMU when set)
 # and checks what a consumer must see: only what it links is built, none of zt's tests, and for
@@ -35,7 +36,7 @@ else()
   run("${CMAKE_COMMAND}" --install "${ZT_BUILD}" --prefix "${WORK}/prefix")
   # zt_DIR rather than CMAKE_PREFIX_PATH: a cross toolchain re-roots the prefix path.
   list(APPEND cfg "-Dzt_DIR=${WORK}/prefix/lib/cmake/zt")
-  foreach(f include/zt/sys/ztlog.h include/zt/sys/ztversion.h include/zt/ras/ztclip.h include/zt/ras/ztpixel.h
+  foreach(f include/zt/sys/ztlog.h include/zt/sys/ztversion.h include/zt/ras/detail/ztclip.h include/zt/ras/ztpixel.h
             lib/cmake/zt/zt-config.cmake lib/cmake/zt/zt-config-version.cmake
             lib/pkgconfig/zt-ztxmldoc.pc)
     if(NOT EXISTS "${WORK}/prefix/${f}")

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Drives windowed programs from outside, under Wine or Windows. Commands run in order; each
 // prints what it found on standard output, one line each, and the program exits non-zero when a
 // command fails.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Module objects move and never copy: a moved-to object carries on with the state, the
 // moved-from one answers IsValid() false without a report, reports the implementation guard for
 // everything else (and returns the neutral value), and is destroyed silently. They fit in

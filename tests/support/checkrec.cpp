@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 #include "checkrec.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Records the module check reports that the checked module flavours route to
 // zt_test_check_handler (see ZT_CHECK_HANDLER in sys/ztassert.h).
 #pragma once

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: Zlib
 """Runs TinyXML's own test program, built once from the patched and once from the unpatched
 sources, each in a fresh directory with the program's data files, and compares what they print
 line by line. They must agree everywhere except on the result lines of the tests named in the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // TinyXML as our patches leave it, through its own interface: one group of cases per patch of
 // third_party/tinyxml/patches from 0003 on (0001 and 0002 are covered by the XML document's
 // tests), each of which failed on the unpatched sources.

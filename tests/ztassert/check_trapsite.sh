@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: Zlib
 # Runs the trap-site program under gdb (batch mode): the trap must stop in CheckingFunction
 # (the top frame), and continuing must run the program to its normal end.
 # Usage: check_trapsite.sh <gdb> <program>

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: Zlib
 # Drives ztAssert under Wine on the virtual display. Run 1 answers the four reports No from
 # outside, checks each report's text and then the whole standard output and exit code 0. Run 2
 # answers the first report Yes: with no debugger attached, the trap ends the program there.

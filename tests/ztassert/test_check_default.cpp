@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The check forms as user code sees them without the handler switch: a report goes to the handler
 // set at run time, or by default to the runtime's assert.
 #undef ZT_CHECK_HANDLER

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The module check forms, compiled with the report handler switch: exact texts, order, and that
 // the check-and-return forms leave at once with their value.
 #include <gtest/gtest.h>

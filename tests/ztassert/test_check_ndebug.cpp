@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The check forms as user code sees them without the handler switch and with NDEBUG: assert()
 // is compiled out, yet the check-and-return forms still return and ZT_CHECK_EXP still runs.
 #undef ZT_CHECK_HANDLER

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The six dialog macros: one evaluation, report contents, the trap in the enclosing function.
 // The trap is counted instead of executed.
 static int g_nTraps = 0;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The composed report, its wide copy, StripPath and the answer mapping of ShowAssert.
 #include <gtest/gtest.h>
 

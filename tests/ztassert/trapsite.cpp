@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // A failed dialog check answered Yes, for a debugger to stop at: the trap must leave it in
 // CheckingFunction itself. Exits 0 once execution went on after the trap.
 #include <cstdio>

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: Zlib
 # Drives ztConWin on the virtual display from outside: real key input with xdotool, window
 # lookup, messages and pane texts with ztdriver (or, natively, ztxdriver), pixels from a screenshot.
 # Usage: drive_ztconwin.sh <runner or ""> <ztConWin> <driver> [<ztxsel>]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // A console whose panes are plain strings behaving like the platform's edit controls: lines
 // separated by "\r\n", optionally wrapped every nWrap characters into display lines, a selection
 // that replacement overwrites, and positions past the end clamped to it.
@@ -7,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "rap/ztconwin_platform.h"
+#include "rap/detail/ztconwin_platform.h"
 #include "sys/ztassert.h"
 
 namespace zt::test {

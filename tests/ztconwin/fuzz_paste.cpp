@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Text from another program's selection on its way into the input line: decoded from UTF-8 (the
 // first input byte picks STRING instead when odd), cut to its first line, inserted within a
 // limit. The line must hold no control characters and never grow past the limit, and the
@@ -6,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "rap/ztconwin_edit.h"
+#include "rap/detail/ztconwin_edit.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
   if (nSize == 0) return 0;

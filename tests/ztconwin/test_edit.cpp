@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: Zlib
 // The edit-control text of self-drawn panes: display lines, selection, replacement.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
-#include "rap/ztconwin_edit.h"
+#include "rap/detail/ztconwin_edit.h"
 
 namespace {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The console's text flow over edit-like panes: dispatch, echo and separation, trimming, history.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Consoles with their real windows and edit controls (needs a display: under Wine, DISPLAY).
 #include <windows.h>
 

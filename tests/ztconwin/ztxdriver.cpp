@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Drives the native (X11) consoles from outside, with the command names and output of ztdriver,
 // so that one drive script serves both builds. A window is picked by its WM_CLASS class and its
 // title; its children are the panes in creation order; a pane's text is its ZT_CONWIN_TEXT

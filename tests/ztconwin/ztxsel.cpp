@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Another X client's side of the selections, for driving the consoles' copy and paste.
 //
 //   own <PRIMARY|CLIPBOARD> <utf8|string> <text> <timeout-ms>

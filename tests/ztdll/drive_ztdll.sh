@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: Zlib
 # Drives ztDll under Wine on the virtual display: the message box captioned "user32.dll" must
 # show the text "MessageBoxA - Hello World!" with an OK button only; it is answered OK from
 # outside, and the program must then exit with 0 and print nothing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Loading a library, resolving its functions and unloading it; the reports of every failure.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // A small library of our own for the dynamic-library tests: two exported functions.
 #ifdef _WIN32
 #define ZT_TESTLIB_EXPORT extern "C" __declspec(dllexport)

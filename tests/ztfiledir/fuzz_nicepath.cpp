@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // NicePath on arbitrary directory and file-name texts (the input split at its first NUL; no NUL
 // means no file name), into a destination of exactly the documented size: it must stay in
 // bounds and give one separator kind with no runs.

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: Zlib
 # Runs ztFileDir in a fresh directory S holding a known tree: one file per directory, so that the
 # listing's order is fixed whatever the platform's enumeration order, and a link to a parent
 # that the listing must not follow. Compares the whole standard output with the expected

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Directory listings on a temporary tree: every combination of the three flags, links that
 // must not be followed, invalid lists and their reports.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Separator, line end, start-up directory, directory test, path creation and path normalising.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Temporary directory trees for the files-and-directories tests. Relative paths are written
 // with "/" and turned into the platform's separator.
 #pragma once

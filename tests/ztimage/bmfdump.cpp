@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Draws a text with a BMF font and writes where pixels were drawn as a plain PBM bitmap:
 //   bmfdump FONT.bmf OUT.pbm [TEXT]
 // The text (default: the printable ASCII range, 32 to 126, on one line) is drawn at (8, 6) into

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: Zlib
 """Rebuilds the data files of the demonstration programs with the project's tools and checks
 that they come out byte for byte as committed. Usage: check_data.py ROOT WORKDIR
 """

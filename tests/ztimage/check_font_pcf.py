@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: Zlib
 """Compares the printable ASCII range as BmfFnt_t draws it with our font (through bmfdump) with
 ImageMagick's own rendering of the PCF font the BMF file was converted from. Both pictures are
 cut to their ink box and must match pixel for pixel.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: Zlib
 """Decodes TGA files written by ImageMagick with our loader (through tgadump) and compares every
 pixel with ImageMagick's own reading of the same file: 24 and 32 bits, both row orders, with
 and without an image ID, odd and even sizes. ImageMagick's run-length compressed files must be

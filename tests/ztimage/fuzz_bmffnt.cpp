@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // libFuzzer target: any bytes as a BMF font, then every character code drawn at several places
 // around a small destination with several clip rectangles. The destination sits between guard
 // bands that must stay untouched; reads outside the font bytes are caught by the sanitizer.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // libFuzzer target: any bytes as a TGA file image. A valid result must hold exactly the pixel
 // bytes its size promises, and every one of them must be readable.
 #include <cstddef>

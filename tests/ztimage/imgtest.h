@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Shared by the TGA and BMF tests: byte blocks and scratch files in the test's temporary folder.
 #pragma once
 

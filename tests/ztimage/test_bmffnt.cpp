@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // BmfFnt_t: loading (file and memory), the glyph table, drawing with its pen rules, the clip
 // rectangle against an independent reference, and every kind of bad file.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // TgaLdr_t: the samples, both row orders, image ID and colour-map skipping, both sources (file
 // and memory), and every kind of bad input: invalid, silently, with no allocation it cannot back.
 #include <gtest/gtest.h>

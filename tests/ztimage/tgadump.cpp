@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Loads TGA files with TgaLdr_t and writes their pixel bytes, rows from the top, to raw files:
 //   tgadump IN.tga OUT.raw [IN.tga OUT.raw ...]
 // prints one line per file, "WIDTH HEIGHT BITS" or "refused" when the loader refuses it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The default log after it was destroyed with the other statics: an object destroyed later still
 // calls GetLog(). Every call is reported through the check handler and does nothing.
 #include <cstdio>

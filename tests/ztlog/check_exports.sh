@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: Zlib
 # Checks that the log library exports exactly BindAppLog and SomeDllFunc, undecorated; a DLL as
 # ordinals 1 and 2 (ordinal base 1), in 32- and 64-bit builds alike.
 #   check_exports.sh pe <objdump> ztLogDll.dll

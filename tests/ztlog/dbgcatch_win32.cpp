@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // A small debugger: starts ztlog_dbgsrc.exe (next to this program) under debugging and prints
 // every debug output string it receives as "<length>|<text>|" with line feeds shown as "\n",
 // then the debuggee's exit code.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The debuggee of ztlog_dbgcatch: a log that writes to the debugger's output only.
 #include <string>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Loading a library at run time, for the tests of ztLogDll (LoadLibraryA / GetProcAddress on
 // Win32, dlopen / dlsym natively).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // ztlog_foreign: a library with its own copy of the log module and an allocator of its own, for
 // logs that cross the boundary between a program and a library in both directions.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The library of foreign.h. Its allocator marks every block it hands out and stops the program at
 // the release of a block that it did not make (as a second C runtime's heap would, at best): a
 // log served by the wrong side's code shows up here or in the program's memory manager.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // A program with the memory manager and a library with its own log module and allocator
 // (ztlog_foreign): each side's code, and so each side's allocator, serves its own log objects,
 // whichever side calls. Reports of both sides' checks are printed; the memory manager's exit

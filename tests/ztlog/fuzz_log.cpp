@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Arbitrary message texts through Printf and Write, with binding and unbinding in between: no
 // crash, no sanitizer report, stamped lines never longer than 1023 characters (Write keeps a
 // finished line as it is), histories within their bounds.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Helpers shared by the log tests: reading a log's history and files, taking lines apart.
 #pragma once
 

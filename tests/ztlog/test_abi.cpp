@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The binary interface between logs of different modules, as a module built from its own copy of
 // the declaration sees it: virtual table pointer, then m_pImpl; slots destructor, Bind,
 // RegisterSrc, Write. A mirror of that declaration stands for the other module's log. (Not built

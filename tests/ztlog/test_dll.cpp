@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // ztLogDll loaded at run time: its exports, its start lines, binding its log to this program's
 // log with the hand-over of its history, unbinding, and unloading while bound.
 #include <gtest/gtest.h>

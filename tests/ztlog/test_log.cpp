@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The log: line format, classification, history, binding and destruction, with the exact check
 // reports.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The log's outputs: the file (flushed per line, and when it cannot be created or written),
 // standard output and the debugger channel.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The stamp counts from the creation of the process. A program of its own, so that its first
 // line comes soon after the start.
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: Zlib
 # Runs flush_at_trap in each of its modes with standard output redirected to a file and checks
 # that the program ended at the trap with its line written.
 # Usage: check_flush.sh <emulator or none> <program> <trap exit status>

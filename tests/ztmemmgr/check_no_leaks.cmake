@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Zlib
 # Checks the exit report REPORT of the unit test program: no block of the tests is left, and no
 # more than ALLOWED blocks with the default site (those that GoogleTest keeps until the process
 # ends on Windows). The basic count may be negative where null pointers were released.

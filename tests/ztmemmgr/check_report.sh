@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: Zlib
 # Runs a program that links the memory manager in a directory of its own and checks how it ends
 # and the report file it writes.
 # Usage: check_report.sh <mode> <emulator or none> <program> <report name> <source> <expected>

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: Zlib
 # Runs the two-module program in a directory of its own: it ends with 0 and leaves two reports,
 # zt_mmgr_0x<address>.log (as many digits as a pointer has), with different addresses and no leaks.
 # Usage: check_two_modules.sh <wine-run> <program> <pointer bits>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The demonstration program with its four blocks released before it returns: both leak counts
 // are 0, the report has no detail table and the program ends normally.
 #include <vector>

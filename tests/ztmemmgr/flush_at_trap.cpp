@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Prints a line and then meets one of the memory manager's traps, chosen by its argument: "leak"
 // (the exit report), "release" (the release of an address that was never allocated here) or
 // "alloc" (an allocation that the system cannot serve). The line must not be lost when the trap

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Must not compile: a standard header after the memory manager's header.
 #include "sys/ztmemmgr.h"
 #include <vector>

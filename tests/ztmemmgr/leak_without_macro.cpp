@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // A leak written without the memory manager's macro: recorded with the default site, and shown
 // however the program is optimised.
 #define ZT_MEMMGR_NO_NEW_MACRO

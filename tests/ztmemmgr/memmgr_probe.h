@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // A view of the memory manager's state for the tests that go through the global operators.
 // Nothing here allocates, so probing does not change what is probed.
 #pragma once

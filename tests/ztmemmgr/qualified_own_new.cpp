@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Must not compile: "::new" of a class that has its own operator new, written after the memory
 // manager's header (it cannot keep the "::"). ZT_CASE chooses the form. The classes come before the
 // header: after it, "operator new" cannot be named.

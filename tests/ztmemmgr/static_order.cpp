@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Static objects of another source file allocate while they are built, fill up later and release
 // in their destructors: the exit report comes after all of them and shows no leak.
 #include <map>

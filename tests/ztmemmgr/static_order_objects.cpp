@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The statics of the static initialisation order test, in a file of their own.
 #include <string>
 #include <vector>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The memory manager's file-local parts, on instances of their own, and the probe that the other
 // test files use to look at the program's tracker. The module source is compiled into this file;
 // the test program therefore runs with the replaced operators, GoogleTest included.

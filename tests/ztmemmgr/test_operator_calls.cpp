@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The operator forms that a program (or a library) calls by name. Written without the memory
 // manager's header: after it, "operator new" cannot be named.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The replaced operators as a program sees them: new-expressions written after the header, the
 // standard containers, and every operator form the compiler or a container calls.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // A program and a library, each with its own memory manager and no module name: two reports whose
 // names differ in the address. Both use every operator form; neither sees the other's blocks.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // A library with a memory manager of its own (Win32): it writes its own report when it is unloaded.
 #include <cstdint>
 #include <new>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Every form of new-expression, each block released where it came from: 0 when each came back
 // usable (aligned as its type asks), else the number of forms that did not. Included after
 // sys/ztmemmgr.h, so it includes nothing itself (<cstdint>, <new> and <string> come before).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Random images, sizes, positions and clip rectangles through the encoder, Rle8Blt and BitBlt.
 // The stream rules and the per-pixel references are checked; any difference aborts. Positions,
 // region sizes and clip edges also come from the ends of the int range, and clip edges from

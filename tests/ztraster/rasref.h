@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Plain references for the raster tests and the fuzz target: per-pixel drawing of a sprite and
 // of a bit-block transfer, and a check of every rule of the RLE8 stream format.
 #pragma once

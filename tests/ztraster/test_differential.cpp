@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Encoder and blitters against the plain per-pixel references of rasref.h, over random images,
 // every position around the destination and a set of clip rectangles. Off-by-one faults of the
 // clipping show up here.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Positions, sizes and clip edges from the ends of the int range, clip rectangles reaching past
 // the destination: the blitters must cut them all exactly and never write outside the
 // destination. Each destination lies between guard bands of several rows, which must come out

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Random texts through the tokenizer (random separator set and quote character) and the
 // command-line parser (both constructors). Input layout: quote byte, separator count n (mod 8),
 // n separator bytes, then the text.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The command-line parser: tokens, keys with values, switches, and both ways to build it.
 #include <gtest/gtest.h>
 

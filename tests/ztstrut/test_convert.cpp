@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Narrow/wide conversion unit by unit, the holders and integer text.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The tokenizer: separators, the quote character, and what happens at the end of the text.
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: Zlib
 # Drives ztSurfCl under Wine on the virtual display: title, the start-up gradient and the byte
 # order in a screenshot, the top half changing between two screenshots, the stretch on resize,
 # the close button and the exit code.

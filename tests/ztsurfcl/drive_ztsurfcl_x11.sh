@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: Zlib
 # Drives the native ztSurfCl under Xvfb: title, the start-up gradient and the byte order in a
 # screenshot, the top half changing between two screenshots, the stretch on resize, the window
 # manager's close request and the exit code.

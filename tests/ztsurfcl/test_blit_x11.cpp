@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The X11 presentation's conversion and scaling: red, green and blue land in the display's
 // channels, and the client shows source column x * surfW / clW (rows likewise).
 #include <gtest/gtest.h>
@@ -5,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "rap/ztsurfcl_x11.h"
+#include "rap/detail/ztsurfcl_x11.h"
 
 using zt::rap::SurfCl_t;
 using zt::rap::surfcl::x11::Blitter_t;

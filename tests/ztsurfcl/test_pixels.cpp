@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // One 32-bit pixel type for the surface and the raster modules: a surface's pixels go to
 // DrawLine, Rle8Blt and BmfFnt_t::DrawTxt without casts, with the same bytes as the word buffers.
 #include <gtest/gtest.h>

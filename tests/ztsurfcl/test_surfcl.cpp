@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The surface client without a window: construction, resizing that keeps linear indices, the
 // fill with its fourth byte, the size handler, the draw handler's early return and checks, and the
 // 60-byte bitmap description.
@@ -10,7 +11,7 @@
 
 #include "checkrec.h"
 #include "rap/ztsurfcl.h"
-#include "rap/ztsurfcl_platform.h"
+#include "rap/detail/ztsurfcl_platform.h"
 
 using zt::rap::SurfCl_t;
 using zt::rap::WinApp_t;

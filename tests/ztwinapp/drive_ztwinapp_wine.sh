@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: Zlib
 # Drives ztWinApp under Wine on the virtual display: real input through xdotool, titles and
 # rectangles read with ztdriver, a real click on the close button, the exit code.
 # Usage: drive_ztwinapp_wine.sh <wine-run> <ztWinApp.exe> <ztdriver.exe>

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: Zlib
 # Drives the native ztWinApp under Xvfb: real input through xdotool, titles and rectangles read
 # from the X server, the window manager's close request, the exit code.
 # Usage: drive_ztwinapp_x11.sh <ztWinApp> <xwin helper>

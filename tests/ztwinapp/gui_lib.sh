@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Zlib
 # Helpers of the windowed-program drives (sourced).
 #   check <what> <got> <expected>   records a failure when they differ
 #   fail <text>                     ends the drive with a failure

@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: Zlib
 // The X11 build's key codes: key symbols become the Win32 virtual-key codes that an application
 // reads on both builds.
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
-#include "rap/ztwinapp_x11.h"
+#include "rap/detail/ztwinapp_x11.h"
 
 using zt::rap::winapp::x11::VkFromKeySym;
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The window application's plain logic, without a window: configuration defaults, styles and
 // rectangles, the message table with the start-up gate, dispatch order, the checks that fail
 // before a window exists, and the entry body when setup declines.
@@ -10,7 +11,7 @@
 
 #include "checkrec.h"
 #include "rap/ztwinapp.h"
-#include "rap/ztwinapp_core.h"
+#include "rap/detail/ztwinapp_core.h"
 
 using zt::rap::WinApp_t;
 using zt::test::CheckRecorder_t;

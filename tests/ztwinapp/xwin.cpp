@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Small X11 helper of the native windowed drives, for what xdotool does not do here.
 //   xwin close <window-id>         sends the window manager's close request (WM_DELETE_WINDOW),
 //                                  what a close button does under a window manager

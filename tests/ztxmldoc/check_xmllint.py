@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: Zlib
 """Compares the XML document's answers with xmllint's on documents with character references
 in every declared encoding and with internal DTD subsets. Each document is written to a file;
 xmldump (through the emulator under Wine) prints what GetStr answers for our queries, xmllint

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Random documents and random queries through the memory constructor. Input layout: the
 // document, then after the first NUL byte queries separated by newlines. Every document is
 // also queried with a fixed set of paths, so that plain document mutations reach the walker.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // What the XML document's load tests share: the reports of a failed load and temporary files.
 #pragma once
 

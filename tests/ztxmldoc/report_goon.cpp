@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // A report handler that prints each check report on standard output and lets the program go on,
 // as a runtime whose assertion report can be dismissed would.
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Documents at the edges that real programs reach: character references in documents of every
 // declared encoding, internal DTD subsets, deep nesting and elements with very many attributes.
 #include <gtest/gtest.h>

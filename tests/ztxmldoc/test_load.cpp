@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Loading documents from files and from memory; failed loads leave an invalid document.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The query language: element paths with branch indexes, attribute and count leaves, quoted and
 // empty segments, and the reports of malformed queries.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Loads the XML file named first and prints, for each query after it, the bytes GetStr answers
 // in hexadecimal on a line of their own, or "-" when it answers false: for comparisons with
 // other XML tools that must not depend on how a console shows those bytes.

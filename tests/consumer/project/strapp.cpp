@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The command-line parser alone; in a build with NDEBUG the checks of zt's sources are compiled
 // out as in the program's own, so a bad argument is answered, not trapped.
 #include <cstdio>

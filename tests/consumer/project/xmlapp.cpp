@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // A log on standard output and a document queried from memory.
 #include <cstdio>
 

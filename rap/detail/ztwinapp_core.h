@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Internal to the window application: the plain logic shared by the portable part, the backends
 // and the tests (styles and rectangles, the message table, the module state, the entry body).
 #pragma once

@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: Zlib
 // The platform calls of the window application; one implementation per backend
 // (ztwinapp_win32.cpp, ztwinapp_x11.cpp). The portable part decides what to do; these only do it.
 #pragma once
 
-#include "rap/ztwinapp_core.h"
+#include "rap/detail/ztwinapp_core.h"
 
 namespace zt::rap::winapp::platform {
 

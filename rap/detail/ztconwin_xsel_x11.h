@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Internal, X11: the selections of one console window. It owns PRIMARY or CLIPBOARD with a text
 // that it hands out on request (as UTF8_STRING, STRING or TEXT), and fetches the text of either
 // for pasting (UTF8_STRING first, then STRING). Texts on this side are the panes' Latin-1.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The presentation call of the surface client; one implementation per backend
 // (ztsurfcl_win32.cpp, ztsurfcl_x11.cpp).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The platform calls of the log; one implementation per backend (ztlog_win32.cpp,
 // ztlog_posix.cpp).
 #pragma once

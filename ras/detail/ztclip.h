@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The region clipping shared by BitBlt (ras/ztbitblt.h) and Rle8Blt (ras/ztrle8blt.h).
 #pragma once
 

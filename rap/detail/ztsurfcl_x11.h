@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Internal to the X11 presentation of the surface client: conversion of the surface's pixels
 // (red in byte 0) into the display's pixel format, scaled to the client area by nearest
 // neighbour. Plain logic, kept apart from the Xlib calls.

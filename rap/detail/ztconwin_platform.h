@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Internal seam of the console window. ztconwin.cpp holds the text flow (receiver dispatch, echo
 // and line separation, output trimming, input history) and the layout arithmetic; a backend file
 // (ztconwin_win32.cpp, ztconwin_x11.cpp) holds the windows and the two panes. The flow works on

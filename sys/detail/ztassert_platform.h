@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The few platform calls of the assertion report; one implementation per backend
 // (ztassert_win32.cpp, ztassert_posix.cpp).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The platform's library loader; one implementation per backend (ztdll_win32.cpp, ztdll_posix.cpp).
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The platform calls of the files-and-directories module; one implementation per backend
 // (ztfiledir_win32.cpp, ztfiledir_posix.cpp).
 #pragma once

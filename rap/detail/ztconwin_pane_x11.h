@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Internal, X11: a self-drawn edit pane, the console's read-only output (several wrapped lines,
 // a scroll bar that can be dragged) or its input line (one line with a caret). It holds the
 // text as an EditText_t, draws it with its selection, and turns mouse input into caret,
@@ -6,7 +7,7 @@
 
 #include <X11/Xlib.h>
 
-#include "rap/ztconwin_edit.h"
+#include "rap/detail/ztconwin_edit.h"
 
 namespace zt::rap {
 

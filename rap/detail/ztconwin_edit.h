@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Internal: a text with the operations of an edit control, for backends that draw their own
 // panes. Lines are separated by "\r\n"; a line longer than the wrap width takes several display
 // lines (hard breaks every nCols characters). Positions past the end stand for the end. The text

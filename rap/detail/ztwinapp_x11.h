@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Internal to the X11 backend of the window application and the surface client: the display
 // connection, the window behind a handle, and the key translation.
 #pragma once

@@ -1,0 +1,23 @@
+# SPDX-License-Identifier: Zlib
+# Fails when a header in sys/, ut/, ras/ or rap/ is missing from the public list of
+# cmake/ztheaders.cmake, or a listed public header lies in a detail/ folder.
+cmake_minimum_required(VERSION 3.25)
+include("${ROOT}/cmake/ztheaders.cmake")
+set(failed "")
+file(GLOB top RELATIVE "${ROOT}" "${ROOT}/sys/*.h" "${ROOT}/ut/*.h" "${ROOT}/ras/*.h" "${ROOT}/rap/*.h")
+foreach(h IN LISTS top)
+  if(NOT h IN_LIST ZT_PUBLIC_HEADERS AND NOT h IN_LIST ZT_SUPPORT_HEADERS)
+    string(APPEND failed "${h}: a public path, but not in ZT_PUBLIC_HEADERS (list it, or move it to detail/)\n")
+  endif()
+endforeach()
+foreach(h IN LISTS ZT_PUBLIC_HEADERS)
+  if(h MATCHES "/detail/")
+    string(APPEND failed "${h}: listed as public, but in a detail/ folder\n")
+  endif()
+  if(NOT EXISTS "${ROOT}/${h}")
+    string(APPEND failed "${h}: listed, but missing\n")
+  endif()
+endforeach()
+if(failed)
+  message(FATAL_ERROR "${failed}")
+endif()
