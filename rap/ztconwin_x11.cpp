@@ -10,6 +10,7 @@
 #include <X11/keysym.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <string>
 
@@ -17,6 +18,7 @@
 #include "rap/ztconwin_edit.h"
 #include "rap/ztconwin_loop.h"
 #include "rap/ztconwin_platform.h"
+#include "rap/ztdisplay_x11.h"
 #include "sys/ztassert.h"
 
 namespace zt::rap {
@@ -146,9 +148,9 @@ Window CreatePane(Window hParent, unsigned long uBg, long lEvents) {
 
 ConWinImpl_t::ConWinImpl_t(const char* pszTitle) {
   if (!OpenDisplay()) {
-    ZT_CHECK_FAIL("Could not open the display!");
-    m_bValid = true;  // as for a console whose window class could not be registered
-    return;
+    // Without a display a console cannot be anything: the program ends, saying why.
+    xdisplay::ReportNoDisplay();
+    std::exit(conwin::kNoDisplayExit);
   }
   ++g_nConWins;
   const int nScreen = DefaultScreen(g_pDisplay);

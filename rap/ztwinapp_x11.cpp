@@ -28,6 +28,7 @@
 
 #include <cstring>
 
+#include "rap/ztdisplay_x11.h"
 #include "rap/ztwinapp_platform.h"
 #include "sys/ztassert.h"
 
@@ -277,6 +278,12 @@ int VkFromKeySym(KeySym uKeySym) {
 }  // namespace x11
 
 namespace platform {
+
+bool ConnectDesktop() {
+  if (x11::GetDisplay()) return true;
+  xdisplay::ReportNoDisplay();
+  return false;
+}
 
 void DesktopSize(int* pnDeskW, int* pnDeskH) {
   Display* pDpy = x11::GetDisplay();

@@ -1,0 +1,97 @@
+// Internal to the X11 backends of the window application, the surface client and the console:
+// what they share about the display. Plain header, no state.
+//   - the one line said when there is no display to open;
+//   - colours as pixel values of a true-colour visual, from its channel masks (any depth: 16,
+//     24, 30 bits), so that the same colour shows whatever the display's format.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+
+namespace zt::rap::xdisplay {
+
+// "<program>: cannot open display "<name>"" on standard error (the name from DISPLAY).
+inline void ReportNoDisplay() {
+  const char* pszName = ::XDisplayName(nullptr);
+  if (pszName && *pszName)
+    std::fprintf(stderr, "%s: cannot open display \"%s\"\n", program_invocation_short_name,
+                 pszName);
+  else
+    std::fprintf(stderr, "%s: cannot open display (DISPLAY is not set)\n",
+                 program_invocation_short_name);
+}
+
+// One colour channel of a pixel: the mask's lowest bit and its width.
+struct Channel_t {
+  int m_nShift = 0;
+  int m_nBits = 0;
+};
+
+// The channel of a mask; false for an empty mask, one split in parts, or one wider than 16 bits.
+inline bool ChannelOf(uint32_t uMask, Channel_t* pChannel) {
+  if (!uMask) return false;
+  int nShift = 0;
+  while (!(uMask & 1u)) {
+    uMask >>= 1;
+    ++nShift;
+  }
+  int nBits = 0;
+  while (uMask & 1u) {
+    uMask >>= 1;
+    ++nBits;
+  }
+  if (uMask || nBits > 16) return false;
+  *pChannel = {nShift, nBits};
+  return true;
+}
+
+// An 8-bit value in the channel, in place: fewer bits keep the high ones; more bits repeat the
+// value's high bits below it, so that 255 fills the channel (white stays white at 10 bits).
+inline uint32_t ChannelValue(uint8_t bValue, const Channel_t& Channel) {
+  uint32_t uValue = bValue;
+  if (Channel.m_nBits <= 8) {
+    uValue >>= 8 - Channel.m_nBits;
+  } else {
+    uint32_t uWide = 0;
+    for (int nHave = 0; nHave < Channel.m_nBits; nHave += 8)
+      uWide = uWide << 8 | uValue;  // 8, 16 or 24 bits of repeats, cut down below
+    const int nHave = (Channel.m_nBits + 7) / 8 * 8;
+    uValue = uWide >> (nHave - Channel.m_nBits);
+  }
+  return uValue << Channel.m_nShift;
+}
+
+// The three channels of a visual; false unless it is a true-colour or direct-colour visual whose
+// masks are single runs of up to 16 bits.
+inline bool ChannelsOf(const Visual* pVisual, Channel_t aChannels[3]) {
+  if (!pVisual || (pVisual->c_class != TrueColor && pVisual->c_class != DirectColor)) return false;
+  return ChannelOf(static_cast<uint32_t>(pVisual->red_mask), &aChannels[0]) &&
+         ChannelOf(static_cast<uint32_t>(pVisual->green_mask), &aChannels[1]) &&
+         ChannelOf(static_cast<uint32_t>(pVisual->blue_mask), &aChannels[2]);
+}
+
+// The pixel value of the colour 0xRRGGBB in the screen's default visual: from the channel masks
+// on a true-colour display, otherwise the nearest colour the default colour map can give
+// (black when it cannot).
+inline unsigned long PixelOf(Display* pDpy, uint32_t uRgb) {
+  const int nScreen = DefaultScreen(pDpy);
+  Visual* pVisual = DefaultVisual(pDpy, nScreen);
+  const uint8_t abRgb[3] = {static_cast<uint8_t>(uRgb >> 16), static_cast<uint8_t>(uRgb >> 8),
+                            static_cast<uint8_t>(uRgb)};
+  Channel_t aChannels[3];
+  if (pVisual->c_class == TrueColor && ChannelsOf(pVisual, aChannels))
+    return ChannelValue(abRgb[0], aChannels[0]) | ChannelValue(abRgb[1], aChannels[1]) |
+           ChannelValue(abRgb[2], aChannels[2]);
+  XColor Colour = {};
+  Colour.red = static_cast<unsigned short>(abRgb[0] * 257);
+  Colour.green = static_cast<unsigned short>(abRgb[1] * 257);
+  Colour.blue = static_cast<unsigned short>(abRgb[2] * 257);
+  Colour.flags = DoRed | DoGreen | DoBlue;
+  if (::XAllocColor(pDpy, DefaultColormap(pDpy, nScreen), &Colour)) return Colour.pixel;
+  return BlackPixel(pDpy, nScreen);
+}
+
+}  // namespace zt::rap::xdisplay
