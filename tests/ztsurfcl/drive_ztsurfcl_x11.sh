@@ -1,7 +1,7 @@
 #!/bin/sh
 # Drives the native ztSurfCl under Xvfb: title, the start-up gradient and the byte order in a
-# screenshot, the top half changing between two screenshots, the stretch on resize, the window
-# manager's close request and the exit code.
+# screenshot, the top half changing between two screenshots, the stretch on resize, the shrink
+# by nearest neighbour, the window manager's close request and the exit code.
 # Usage: drive_ztsurfcl_x11.sh <ztSurfCl> <xwin helper>
 [ -n "$DISPLAY" ] || { echo "no DISPLAY: skipped"; exit 77; }
 prog=$1 xwin=$2
@@ -30,6 +30,14 @@ check "client after resize" "$*" "128 256 1152 768"
 l=$1 t=$2
 import -window root "$work/c.png"
 stretch_checks "$work/c.png" "$l" "$t"
+
+# Smaller than the surface: nearest neighbour, no blending of the dropped pixels.
+xdotool windowmove "$win" 100 100 windowsize "$win" 200 300
+sleep 1
+set -- $(x_rect "$win")
+check "client after shrinking" "$*" "100 100 300 400"
+import -window root "$work/d.png"
+shrink_checks "$work/d.png" "$1" "$2" 200 300
 
 x_close "$xwin" "$win"
 finish

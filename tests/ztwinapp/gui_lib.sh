@@ -99,6 +99,38 @@ stretch_checks() {  # client x 2k shows surface column k
   check "stretched pixel (601, 400)" "$(px "$1" "$2" "$3" 601 400)" "44 144 0"
 }
 
+# shrink_checks <png> <l> <t> <w> <h> [footprint]: the client w x h, smaller than the surface,
+# shows it by nearest neighbour, compared pixel by pixel over the bottom half (the start-up
+# gradient, which does not change). Client pixel (x, y) must be surface pixel
+# (x * 512 / w, y * 512 / h), the X11 build's rule; with "footprint", any one surface pixel
+# inside the client pixel's footprint, unblended (GDI's own sampling phase).
+shrink_checks() {
+  convert "$1" -crop "$4x$5+$2+$3" -depth 8 txt:- | awk -v w="$4" -v h="$5" -v fp="$6" -F '[,:() ]+' '
+    function fits(v, i, d,   s, hi) {  # a source index of value v (mod 256) for client index i
+      s = int(i * 512 / d)
+      hi = fp ? int(((i + 1) * 512 - 1) / d) : s
+      for (; s <= hi; s++) if (s % 256 == v) return 1
+      return 0
+    }
+    NR > 1 {
+      if (int(($2 + 1) * 512 / h) <= 256) next  # the footprint reaches the animated top half
+      n++
+      if (!fits($3, $1, w) || !fits($4, $2, h) || $5 != 0) {
+        if (bad < 5) printf "  client (%d, %d): %d %d %d, expected %d %d 0\n", $1, $2, $3, $4, $5, int($1 * 512 / w) % 256, int($2 * 512 / h) % 256
+        bad++
+      }
+    }
+    END { printf "%d %d\n", n, bad }' > "$work/shrink"
+  set -- $(tail -n 1 "$work/shrink")
+  if [ "${1:-0}" -gt 0 ] && [ "$2" = 0 ]; then
+    echo "ok: shrunk by nearest neighbour: $1 pixels compared"
+  else
+    echo "FAIL: shrunk picture: $2 of $1 pixels differ from nearest neighbour"
+    sed '$d' "$work/shrink"
+    status=1
+  fi
+}
+
 # The end of a drive: the program ends with exit code 0 once closed.
 #   wine_close <wine-run> <ztdriver> <class>   a real click on the caption's close button
 #   x_close <xwin helper> <id>                 the window manager's close request
