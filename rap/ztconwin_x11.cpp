@@ -67,6 +67,7 @@ class ConWinImpl_t final : public ConFlow_t {
 
   void Show(bool bShow);
   void SetPos(int nX, int nY, int nW, int nH);
+  void ApplyPos();
   void LayOut(unsigned uClW, unsigned uClH);
   void OnEvent(XEvent& Ev);
   void Flush();  // redraws and publishes the panes changed since the last call
@@ -125,6 +126,8 @@ class ConWinImpl_t final : public ConFlow_t {
   bool m_bFocusOnMap = false;  // X gives focus only to a mapped window
   bool m_bMapped = false;
   bool m_bGone = false;        // the user closed the window
+  int m_anPos[4] = {};         // outer rectangle last given to SetPos: x, y, w, h
+  bool m_bPosPending = false;  // placed before the window manager told its frame extents
 };
 
 namespace {
@@ -158,10 +161,17 @@ ConWinImpl_t::ConWinImpl_t(const char* pszTitle) {
                                                 conwin::kInitW, conwin::kInitH, 0, kInk, kOutBg);
   ZT_CHECK(hMainWnd);
   g_ConWins[hMainWnd] = this;
-  ::XSelectInput(g_pDisplay, hMainWnd, StructureNotifyMask | KeyPressMask);
+  ::XSelectInput(g_pDisplay, hMainWnd, StructureNotifyMask | KeyPressMask | PropertyChangeMask);
   ::XSetWMProtocols(g_pDisplay, hMainWnd, &g_aDeleteWnd, 1);
   XClassHint Class = {const_cast<char*>("ztconwin"), const_cast<char*>("ZT_RAP_CONWIN")};
   ::XSetClassHint(g_pDisplay, hMainWnd, &Class);
+  // As the Win32 frame: resizing, moving, maximising and closing, but no minimising. Motif hints:
+  // flags (functions 1 and decorations 2 given), functions (resize 2, move 4, maximise 16,
+  // close 32), decorations (border 2, resize handles 4, title 8, menu 16, maximise button 64).
+  const long alMotif[5] = {1 | 2, 2 | 4 | 16 | 32, 2 | 4 | 8 | 16 | 64, 0, 0};
+  const Atom aMotif = ::XInternAtom(g_pDisplay, "_MOTIF_WM_HINTS", False);
+  ::XChangeProperty(g_pDisplay, hMainWnd, aMotif, aMotif, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(alMotif), 5);
 
   ZT_CHECK(pszTitle);
   if (pszTitle) ::XStoreName(g_pDisplay, hMainWnd, pszTitle);
@@ -222,16 +232,33 @@ void ConWinImpl_t::Show(bool bShow) {
 void ConWinImpl_t::SetPos(int nX, int nY, int nW, int nH) {
   ZT_CHECK(m_hMainWnd);
   if (!Live()) return;
-  // Placed where the program says, also under a window manager.
+  m_anPos[0] = nX;
+  m_anPos[1] = nY;
+  m_anPos[2] = nW;
+  m_anPos[3] = nH;
+  ApplyPos();
+}
+
+// The rectangle given is the outer one, frame included, as on Win32: the client gets what the
+// window manager's frame leaves. Until it has told its frame extents the client gets the whole
+// rectangle, and is placed again once they come.
+void ConWinImpl_t::ApplyPos() {
+  long alFrame[4];  // left, right, top, bottom
+  m_bPosPending = !xdisplay::FrameExtents(g_pDisplay, m_hMainWnd, alFrame);
+  if (m_bPosPending) xdisplay::RequestFrameExtents(g_pDisplay, m_hMainWnd);
+  const int nClW = std::max(1, m_anPos[2] - static_cast<int>(alFrame[0] + alFrame[1]));
+  const int nClH = std::max(1, m_anPos[3] - static_cast<int>(alFrame[2] + alFrame[3]));
+  // Placed where the program says, also under a window manager: with the default (north-west)
+  // gravity the position is that of the frame's corner.
   XSizeHints Hints = {};
   Hints.flags = USPosition | USSize;
-  Hints.x = nX;
-  Hints.y = nY;
-  Hints.width = nW;
-  Hints.height = nH;
+  Hints.x = m_anPos[0];
+  Hints.y = m_anPos[1];
+  Hints.width = nClW;
+  Hints.height = nClH;
   ::XSetWMNormalHints(g_pDisplay, m_hMainWnd, &Hints);
-  ::XMoveResizeWindow(g_pDisplay, m_hMainWnd, nX, nY, static_cast<unsigned>(std::max(1, nW)),
-                      static_cast<unsigned>(std::max(1, nH)));
+  ::XMoveResizeWindow(g_pDisplay, m_hMainWnd, m_anPos[0], m_anPos[1], static_cast<unsigned>(nClW),
+                      static_cast<unsigned>(nClH));
 }
 
 void ConWinImpl_t::LayOut(unsigned uClW, unsigned uClH) {
@@ -284,6 +311,11 @@ void ConWinImpl_t::OnEvent(XEvent& Ev) {
       break;
     case UnmapNotify:
       if (Ev.xunmap.window == m_hMainWnd) m_bMapped = false;
+      break;
+    case PropertyNotify:
+      if (m_bPosPending && Ev.xproperty.window == m_hMainWnd &&
+          Ev.xproperty.atom == ::XInternAtom(g_pDisplay, "_NET_FRAME_EXTENTS", False))
+        ApplyPos();
       break;
     case DestroyNotify:
       if (Ev.xdestroywindow.window == m_hMainWnd) m_bGone = true;

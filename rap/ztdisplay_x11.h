@@ -2,9 +2,11 @@
 // what they share about the display. Plain header, no state.
 //   - the one line said when there is no display to open;
 //   - colours as pixel values of a true-colour visual, from its channel masks (any depth: 16,
-//     24, 30 bits), so that the same colour shows whatever the display's format.
+//     24, 30 bits), so that the same colour shows whatever the display's format;
+//   - the frame a window manager puts around a top-level window.
 #pragma once
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 #include <cerrno>
@@ -92,6 +94,37 @@ inline unsigned long PixelOf(Display* pDpy, uint32_t uRgb) {
   Colour.flags = DoRed | DoGreen | DoBlue;
   if (::XAllocColor(pDpy, DefaultColormap(pDpy, nScreen), &Colour)) return Colour.pixel;
   return BlackPixel(pDpy, nScreen);
+}
+
+// The frame's widths left, right, top and bottom, as the window manager publishes them; false
+// (all zero) while it has published none, or without a window manager.
+inline bool FrameExtents(Display* pDpy, Window Win, long alExtents[4]) {
+  alExtents[0] = alExtents[1] = alExtents[2] = alExtents[3] = 0;
+  Atom aType = None;
+  int nFormat = 0;
+  unsigned long uItems = 0, uAfter = 0;
+  unsigned char* pData = nullptr;
+  const bool bGot =
+      ::XGetWindowProperty(pDpy, Win, ::XInternAtom(pDpy, "_NET_FRAME_EXTENTS", False), 0, 4, False,
+                           XA_CARDINAL, &aType, &nFormat, &uItems, &uAfter, &pData) == Success &&
+      pData && nFormat == 32 && uItems == 4;
+  if (bGot)
+    for (int i = 0; i < 4; ++i) alExtents[i] = reinterpret_cast<const long*>(pData)[i];
+  if (pData) ::XFree(pData);
+  return bGot;
+}
+
+// Asks the window manager to publish the frame extents of a window it has not framed yet; the
+// answer comes as a property change of _NET_FRAME_EXTENTS. Without a window manager nothing
+// listens.
+inline void RequestFrameExtents(Display* pDpy, Window Win) {
+  XEvent Ev = {};
+  Ev.xclient.type = ClientMessage;
+  Ev.xclient.window = Win;
+  Ev.xclient.message_type = ::XInternAtom(pDpy, "_NET_REQUEST_FRAME_EXTENTS", False);
+  Ev.xclient.format = 32;
+  ::XSendEvent(pDpy, DefaultRootWindow(pDpy), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &Ev);
 }
 
 }  // namespace zt::rap::xdisplay

@@ -47,7 +47,9 @@ expect_pane() {
 geometry() {
   w=$(xdotool search --name "^$1\$" | head -n 1)
   [ -n "$w" ] || return 1
-  xdotool getwindowgeometry "$w" | awk '/Position/ {sub(",", " ", $2); p = $2} /Geometry/ {sub("x", " ", $2); print p, $2}'
+  # xwininfo, not xdotool: its position is off by the frame under a window manager.
+  xwininfo -id "$w" | awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
+                           /Width:/ {w = $NF} /Height:/ {print x, y, w, $NF}'
 }
 # Real key input: a click into the console's input line, then the keys.
 click_input() {
@@ -112,6 +114,13 @@ for t in "Console 1:20" "Console 2:300"; do
   grep -qx "window: 20 $top 750 260" "$work/find" || { bad "$title placed at"; cat "$work/find"; }
   name=$(xdotool getwindowname "$(xdotool search --name "^$title\$" | head -n 1)" 2>/dev/null)
   [ "$name" = "$title" ] || bad "X window title of $title: '$name'"
+  if [ -z "$emu" ]; then
+    # No minimising, as on Win32: the Motif hints ask for resize, move, maximise and close only,
+    # and for no minimise button.
+    w=$(xdotool search --name "^$title\$" | head -n 1)
+    motif=$(xprop -id "$w" _MOTIF_WM_HINTS | sed 's/.* = //')
+    [ "$motif" = "0x3, 0x36, 0x5e, 0x0, 0x0" ] || bad "$title: Motif hints '$motif'"
+  fi
 done
 expect_pane start "Console 1" 0 "$sample1"
 expect_pane start "Console 2" 0 "$sample2"

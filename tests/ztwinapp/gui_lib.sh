@@ -45,7 +45,9 @@ pixel() {
 # The X11 side (native build): a window found by its class, its title and rectangle.
 #   x_find <class>              prints the id of the first visible window of the class
 #   x_title <id> <text>         waits up to 20 s for that title; a failure ends the drive
-#   x_rect <id>                 prints "l t r b" of the window in root coordinates
+#   x_rect <id>                 prints "l t r b" of the window in root coordinates (needs $xwin,
+#                               the helper; xdotool's position is off by the frame under a
+#                               window manager)
 x_find() {
   for _ in $(seq 200); do
     id=$(xdotool search --onlyvisible --class "$1" 2>/dev/null | head -n 1)
@@ -65,11 +67,7 @@ x_title() {
   fail "title \"$got\", expected \"$2\""
 }
 
-x_rect() {
-  xdotool getwindowgeometry "$1" |
-    sed -n 's/.*Position: \([-0-9]*\),\([-0-9]*\).*/\1 \2/p; s/.*Geometry: \([0-9]*\)x\([0-9]*\).*/\1 \2/p' |
-    tr '\n' ' ' | { read -r x y w h; echo "$x $y $((x + w)) $((y + h))"; }
-}
+x_rect() { "$xwin" rect "$1"; }
 
 # ztSurfCl's picture, from screenshots of the client at (l, t):
 #   surface_checks <a.png> <b.png> <l> <t>   512 x 512, two shots apart in time

@@ -3,6 +3,8 @@
 //                                  what a close button does under a window manager
 //   xwin decorations <window-id>   prints "decorations: <n>" from the Motif hints (1 framed,
 //                                  0 borderless), or "decorations: none" without them
+//   xwin rect <window-id>          prints "l t r b" of the window in root coordinates, wherever
+//                                  a window manager has put it (into its frame)
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
@@ -12,7 +14,7 @@
 
 int main(int argc, char** argv) {
   if (argc != 3) {
-    std::fprintf(stderr, "usage: xwin close|decorations <window-id>\n");
+    std::fprintf(stderr, "usage: xwin close|decorations|rect <window-id>\n");
     return 2;
   }
   Display* pDpy = XOpenDisplay(nullptr);
@@ -44,6 +46,17 @@ int main(int argc, char** argv) {
       std::printf("decorations: none\n");
     }
     if (pData) XFree(pData);
+  } else if (std::strcmp(argv[1], "rect") == 0) {
+    XWindowAttributes Attr = {};
+    int nX = 0, nY = 0;
+    Window Child = 0;
+    if (XGetWindowAttributes(pDpy, Win, &Attr) &&
+        XTranslateCoordinates(pDpy, Win, DefaultRootWindow(pDpy), 0, 0, &nX, &nY, &Child)) {
+      std::printf("%d %d %d %d\n", nX, nY, nX + Attr.width, nY + Attr.height);
+    } else {
+      std::fprintf(stderr, "xwin: no window %s\n", argv[2]);
+      nExit = 1;
+    }
   } else {
     std::fprintf(stderr, "xwin: unknown command \"%s\"\n", argv[1]);
     nExit = 2;
