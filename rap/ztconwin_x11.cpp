@@ -25,6 +25,7 @@ namespace zt::rap {
 
 namespace {
 
+// Colours as 0xRRGGBB; Px gives their pixel values on the display.
 constexpr unsigned long kOutBg = 0xF0F0F0;  // read-only: greyed like a disabled edit's ground
 constexpr unsigned long kInBg = 0xFFFFFF;
 constexpr unsigned long kInk = 0x000000;
@@ -46,6 +47,16 @@ int g_nQuitCode = 0;
 // Errors come for requests on windows that the user closed (the Win32 calls on stale handles
 // likewise do nothing); the default handler would end the program.
 int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+
+// Pixel values of the colours on g_pDisplay, looked up once each (allocated on a display
+// without true colour).
+std::map<unsigned long, unsigned long> g_Pixels;
+
+unsigned long Px(unsigned long uRgb) {
+  const auto it = g_Pixels.find(uRgb);
+  if (it != g_Pixels.end()) return it->second;
+  return g_Pixels[uRgb] = xdisplay::PixelOf(g_pDisplay, static_cast<uint32_t>(uRgb));
+}
 
 bool OpenDisplay() {
   if (g_pDisplay) return true;
@@ -141,7 +152,7 @@ ConWinImpl_t* FindConWin(Window hWnd) {
 }
 
 Window CreatePane(Window hParent, unsigned long uBg, long lEvents) {
-  const Window hWnd = ::XCreateSimpleWindow(g_pDisplay, hParent, 0, 0, 1, 1, 0, kInk, uBg);
+  const Window hWnd = ::XCreateSimpleWindow(g_pDisplay, hParent, 0, 0, 1, 1, 0, Px(kInk), Px(uBg));
   ::XSelectInput(g_pDisplay, hWnd, lEvents);
   ::XMapWindow(g_pDisplay, hWnd);  // shown with its parent
   return hWnd;
@@ -158,7 +169,8 @@ ConWinImpl_t::ConWinImpl_t(const char* pszTitle) {
   ++g_nConWins;
   const int nScreen = DefaultScreen(g_pDisplay);
   const Window hMainWnd = ::XCreateSimpleWindow(g_pDisplay, RootWindow(g_pDisplay, nScreen), 0, 0,
-                                                conwin::kInitW, conwin::kInitH, 0, kInk, kOutBg);
+                                                conwin::kInitW, conwin::kInitH, 0, Px(kInk),
+                                                Px(kOutBg));
   ZT_CHECK(hMainWnd);
   g_ConWins[hMainWnd] = this;
   ::XSelectInput(g_pDisplay, hMainWnd, StructureNotifyMask | KeyPressMask | PropertyChangeMask);
@@ -208,6 +220,7 @@ ConWinImpl_t::~ConWinImpl_t() {
   g_ConWins.erase(m_hInWnd);
   if (--g_nConWins == 0) {
     ::XCloseDisplay(g_pDisplay);
+    g_Pixels.clear();
     g_pDisplay = nullptr;
   }
 }
@@ -403,7 +416,7 @@ void ConWinImpl_t::Flush() {
 
 void ConWinImpl_t::DrawOut() {
   ::XClearWindow(g_pDisplay, m_hOutWnd);
-  ::XSetForeground(g_pDisplay, m_hGC, kInk);
+  ::XSetForeground(g_pDisplay, m_hGC, Px(kInk));
   const int nCount = m_Out.LineCount();
   const int nVis = VisibleLines();
   std::string strLine;
@@ -419,14 +432,14 @@ void ConWinImpl_t::DrawOut() {
   if (nCount > nVis && m_nOutH > 0) {
     const int nThumbH = std::max(8, m_nOutH * nVis / nCount);
     const int nThumbY = (m_nOutH - nThumbH) * m_nOutTop / std::max(1, nCount - nVis);
-    ::XSetForeground(g_pDisplay, m_hGC, kThumb);
+    ::XSetForeground(g_pDisplay, m_hGC, Px(kThumb));
     ::XFillRectangle(g_pDisplay, m_hOutWnd, m_hGC, m_nOutW - kBarW, nThumbY, kBarW, static_cast<unsigned>(nThumbH));
   }
 }
 
 void ConWinImpl_t::DrawIn() {
   ::XClearWindow(g_pDisplay, m_hInWnd);
-  ::XSetForeground(g_pDisplay, m_hGC, kInk);
+  ::XSetForeground(g_pDisplay, m_hGC, Px(kInk));
   const std::string& strText = m_In.Text();
   const int nBaseY = (conwin::kInLineH + Ascent() - (m_hOutFnt ? m_hOutFnt->descent : 3)) / 2;
   ::XDrawString(g_pDisplay, m_hInWnd, m_hGC, kMargin, nBaseY, strText.data(), static_cast<int>(strText.size()));

@@ -1,12 +1,14 @@
 #!/bin/sh
 # Drives ztConWin on the virtual display from outside: real key input with xdotool, window
 # lookup, messages and pane texts with ztdriver (or, natively, ztxdriver), pixels from a screenshot.
-# Usage: drive_ztconwin.sh <runner or ""> <ztConWin> <driver>
+# Usage: drive_ztconwin.sh <runner or ""> <ztConWin> <driver> [xwin helper]
+#   With the xwin helper (natively) screenshots are read in the server's own format, and the
+#   panes' colours are checked at any depth (16, 24, 30).
 #   The runner (wine-run under Wine) starts both programs; empty: the native build, run directly.
 #   Bulk input goes through the driver's messages under Wine (each typed key costs a repaint
 #   there) and through xdotool natively.
 [ -n "$DISPLAY" ] || { echo "no DISPLAY: skipped"; exit 77; }
-emu=$1 prog=$2 driver=$3
+emu=$1 prog=$2 driver=$3 xwin=${4:-}
 work=$(mktemp -d)
 fail=0
 pid=""
@@ -101,6 +103,13 @@ text_bands() {  # <screenshot> <title>
     awk '{v[NR] = $1; if ($1 > bg) bg = $1}
          END {n = 0; inb = 0; for (i = 1; i <= NR; i++) {t = v[i] < bg * 0.995; if (t && !inb) n++; inb = t}; print n}'
 }
+shot() { if [ -n "$xwin" ]; then "$xwin" shot "$1"; else import -window root "$1"; fi; }
+# "r g b" of one screen pixel, and whether it is within 7 of the colour at depth 16 (where a
+# channel keeps its top 5 or 6 bits), exactly the colour otherwise.
+rgb() { convert "$1" -crop "1x1+$2+$3" -depth 8 txt:- | sed -n '2s/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/p'; }
+tol=0
+xdpyinfo 2>/dev/null | grep -q 'depth of root window: *16 planes' && tol=7
+near() { echo "$1 $2" | awk -v t="$tol" '{for (i = 1; i <= 3; i++) {d = $i - $(i + 3); if (NF != 6 || d < -t || d > t) exit 1}}'; }
 # Grey level (0-255) of one screen pixel.
 pixel() { convert "$1" -crop "1x1+$2+$3" -colorspace gray -depth 8 txt:- | sed -n '2s/.*gray(\([0-9]*\)).*/\1/p'; }
 
@@ -127,7 +136,7 @@ expect_pane start "Console 2" 0 "$sample2"
 expect_pane start "Console 1" 1
 expect_pane start "Console 2" 1
 
-import -window root "$work/shot1.png"
+shot "$work/shot1.png"
 for t in "Console 1" "Console 2"; do
   [ "$(text_bands "$work/shot1.png" "$t")" = 1 ] || bad "screenshot: $t does not show one text line"
   set -- $(geometry "$t")
@@ -135,6 +144,13 @@ for t in "Console 1" "Console 2"; do
   out=$(pixel "$work/shot1.png" $(($1 + 600)) $(($2 + $4 - 30)))
   in=$(pixel "$work/shot1.png" $(($1 + 600)) $(($2 + $4 - 10)))
   [ "$in" = 255 ] && [ "$out" != 255 ] || bad "screenshot: $t panes (output $out, input $in)"
+  if [ -n "$xwin" ]; then
+    # The same colours at every depth: a light grey output pane, a white input line.
+    out=$(rgb "$work/shot1.png" $(($1 + 600)) $(($2 + $4 - 30)))
+    in=$(rgb "$work/shot1.png" $(($1 + 600)) $(($2 + $4 - 10)))
+    near "$out" "240 240 240" || bad "screenshot: $t output pane $out, expected 240 240 240"
+    near "$in" "255 255 255" || bad "screenshot: $t input line $in, expected 255 255 255"
+  fi
 done
 
 # A line entered in Console 1 is reported in Console 2 and echoed in Console 1.
@@ -142,7 +158,7 @@ type_real "Console 1" hello
 expect_pane hello "Console 2" 0 "$sample2" "RECEIVED: hello"
 expect_pane hello "Console 1" 0 "$sample1" "> hello"
 expect_pane hello "Console 1" 1
-import -window root "$work/shot2.png"
+shot "$work/shot2.png"
 [ "$(text_bands "$work/shot2.png" "Console 2")" = 2 ] || bad "screenshot: Console 2 does not show two lines"
 [ "$(text_bands "$work/shot2.png" "Console 1")" = 2 ] || bad "screenshot: Console 1 does not show two lines"
 

@@ -17,10 +17,10 @@ l=$1 t=$2
 check "client size" "$(($3 - l)) x $(($4 - t))" "512 x 512"
 
 sleep 1
-import -window root "$work/a.png"
+shot "$work/a.ppm"
 sleep 0.5
-import -window root "$work/b.png"
-surface_checks "$work/a.png" "$work/b.png" "$l" "$t"
+shot "$work/b.ppm"
+surface_checks "$work/a.ppm" "$work/b.ppm" "$l" "$t"
 
 # Wider client: the 512 x 512 surface is stretched twice as wide (client x 2k shows column k).
 xdotool windowmove "$win" 128 256 windowsize "$win" 1024 512
@@ -28,16 +28,16 @@ sleep 1
 set -- $(x_rect "$win")
 check "client after resize" "$*" "128 256 1152 768"
 l=$1 t=$2
-import -window root "$work/c.png"
-stretch_checks "$work/c.png" "$l" "$t"
+shot "$work/c.ppm"
+stretch_checks "$work/c.ppm" "$l" "$t"
 
 # Smaller than the surface: nearest neighbour, no blending of the dropped pixels.
 xdotool windowmove "$win" 100 100 windowsize "$win" 200 300
 sleep 1
 set -- $(x_rect "$win")
 check "client after shrinking" "$*" "100 100 300 400"
-import -window root "$work/d.png"
-shrink_checks "$work/d.png" "$1" "$2" 200 300
+shot "$work/d.ppm"
+shrink_checks "$work/d.ppm" "$1" "$2" 200 300
 
 x_close "$xwin" "$win"
 finish
