@@ -2,9 +2,10 @@
 #
 #   zt_add_module(<name> [SOURCES ...] [WIN32_SOURCES ...] [POSIX_SOURCES ...]
 #                 [MODULES <zt modules> ...] [LIBS ...] [WIN32_LIBS ...] [POSIX_LIBS ...])
-#       Target zt_<name> (alias zt::<name>): portable sources plus those of this build's backend.
-#       A second flavour zt_<name>_checked routes every check report to the test recorder
-#       (ZT_CHECK_HANDLER); unit tests link that one.
+#       Target zt_<name> (alias zt::<name>, exported and installed as zt::<name>): portable
+#       sources plus those of this build's backend. With the tests a second flavour
+#       zt_<name>_checked routes every check report to the test recorder (ZT_CHECK_HANDLER); unit
+#       tests link that one.
 #   zt_add_demo(<Program> SOURCES ... [MODULES ...] [LIBS ...] [WINDOWED] [RUN_DIR <dir>])
 #       A demonstration program <Program>(.exe) in <build>/bin. RUN_DIR is the directory it is
 #       started in (where its data files are); the run script starts it there.
@@ -30,16 +31,23 @@ if(WIN32)
 else()
   set(ZT_BACKEND posix)
 endif()
-set(ZT_BIN_DIR "${CMAKE_BINARY_DIR}/bin")
+# Everything lands in zt's own build folder, also when zt is a subproject.
+set(ZT_BIN_DIR "${PROJECT_BINARY_DIR}/bin")
+# Generated public headers (sys/ztversion.h).
+set(ZT_GEN_INCLUDE_DIR "${PROJECT_BINARY_DIR}/include")
+include(GNUInstallDirs)
+# Installed headers keep their paths below include/zt: #include "sys/ztlog.h" stays as it is
+# without zt's folder names mixing with the system's (<sys/...>) in the prefix's include folder.
+set(ZT_INSTALL_INCLUDEDIR "${CMAKE_INSTALL_INCLUDEDIR}/zt")
 
-if(CMAKE_CROSSCOMPILING)
+if(CMAKE_CROSSCOMPILING AND (ZT_BUILD_TESTS OR ZT_BUILD_DEMOS OR ZT_BUILD_EXAMPLES))
   # Tests run through a wrapper that uses a Wine prefix of this build folder.
-  set(ZT_WINEPREFIX "${CMAKE_BINARY_DIR}/wineprefix")
-  configure_file("${ZT_ROOT}/cmake/wine-run.in" "${CMAKE_BINARY_DIR}/wine-run" @ONLY
+  set(ZT_WINEPREFIX "${PROJECT_BINARY_DIR}/wineprefix")
+  configure_file("${ZT_ROOT}/cmake/wine-run.in" "${PROJECT_BINARY_DIR}/wine-run" @ONLY
                  FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
                                   WORLD_READ WORLD_EXECUTE)
-  set(CMAKE_CROSSCOMPILING_EMULATOR "${CMAKE_BINARY_DIR}/wine-run")
-  set(ZT_EMULATOR "${CMAKE_BINARY_DIR}/wine-run")
+  set(CMAKE_CROSSCOMPILING_EMULATOR "${PROJECT_BINARY_DIR}/wine-run")
+  set(ZT_EMULATOR "${PROJECT_BINARY_DIR}/wine-run")
 else()
   set(ZT_EMULATOR "")
 endif()
@@ -66,7 +74,10 @@ function(zt_add_module name)
       add_library(${t} INTERFACE)
       set(vis INTERFACE)
     endif()
-    target_include_directories(${t} ${vis} "${ZT_ROOT}")
+    target_include_directories(${t} ${vis}
+      "$<BUILD_INTERFACE:${ZT_ROOT};${ZT_GEN_INCLUDE_DIR}>"
+      "$<INSTALL_INTERFACE:${ZT_INSTALL_INCLUDEDIR}>")
+    target_compile_features(${t} ${vis} cxx_std_17)
     target_link_libraries(${t} ${vis} ${libs})
     foreach(m IN LISTS A_MODULES)
       target_link_libraries(${t} ${vis} zt_${m}${flavour})
@@ -77,6 +88,12 @@ function(zt_add_module name)
     endif()
   endforeach()
   add_library(zt::${name} ALIAS zt_${name})
+  set_target_properties(zt_${name} PROPERTIES EXPORT_NAME ${name})
+  # For the install rules and the pkg-config files.
+  set_property(GLOBAL APPEND PROPERTY ZT_MODULES ${name})
+  set_property(GLOBAL PROPERTY ZT_MODULE_${name}_MODULES ${A_MODULES})
+  set_property(GLOBAL PROPERTY ZT_MODULE_${name}_LIBS ${libs})
+  set_property(GLOBAL PROPERTY ZT_MODULE_${name}_HAS_LIB ${srcs})
 endfunction()
 
 function(zt_add_demo name)
@@ -99,7 +116,7 @@ function(zt_add_demo name)
     set(kind windowed)
   endif()
   # One line per program for scripts/build.sh: kind, working directory, program.
-  file(GENERATE OUTPUT "${CMAKE_BINARY_DIR}/demos/${name}.run"
+  file(GENERATE OUTPUT "${PROJECT_BINARY_DIR}/demos/${name}.run"
        CONTENT "${kind}\n${A_RUN_DIR}\n$<TARGET_FILE:${name}>\n")
 endfunction()
 

@@ -26,16 +26,18 @@ void ConFlow_t::AddText(const char* pszText, bool bInput) {
   const size_t nRcvrs = m_Rcvrs.size();
   for (size_t i = 0; i < nRcvrs; ++i) m_Rcvrs[i]->OnTxt(pszText, bInput);
 
-  // Drop first lines until the limit holds; the two characters behind a line are its break when
-  // it has one (a wrapped display line loses two characters of its continuation instead).
-  while (OutLineCount() > conwin::kMaxOutLines) {
-    const int nLen = OutLineLength(0);
-    OutSetSel(0, nLen + 2);
+  // Above the limit, the first text lines go whole, as many as hold the display lines over it: a
+  // cut inside a wrapped line would leave the rest of that line behind.
+  const int nLines = OutLineCount();
+  if (nLines > conwin::kMaxOutLines) {
+    OutSetSel(0, OutLineStartFrom(OutLineIndex(nLines - conwin::kMaxOutLines)));
     OutReplaceSel("");
   }
-  OutSetSel(conwin::kCaretEnd, conwin::kCaretEnd);
+  // Appended at the real end, however long the text has grown.
+  const int nEnd = OutTextLength();
+  OutSetSel(nEnd, nEnd);
   // Each text starts a line of its own; the output never ends with a break.
-  if (OutTextLength() > 0) OutReplaceSel("\r\n");
+  if (nEnd > 0) OutReplaceSel("\r\n");
   if (bInput) OutReplaceSel("> ");
   OutReplaceSel(pszText);
 }

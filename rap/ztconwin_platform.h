@@ -17,10 +17,10 @@ namespace conwin {
 constexpr int kInitW = 700;        // initial outer size of the main window
 constexpr int kInitH = 450;
 constexpr int kInLineH = 20;       // height of the input line; the output gets the rest
-constexpr int kMaxOutLines = 300;  // output lines kept (display lines when long lines wrap)
+constexpr int kMaxOutLines = 300;  // output display lines kept (whole text lines are removed)
 constexpr int kHistLimit = 50;     // applied before the append: the history holds at most 51
 constexpr int kInBufLen = 255;     // buffer size given when the input text is read
-constexpr int kCaretEnd = 0xFFFF;  // caret position meaning "behind the text"
+constexpr int kCaretEnd = 0xFFFF;  // caret behind an input line (shorter than kInBufLen)
 constexpr int kNoDisplayExit = 1;  // exit code of a console program without a display
 
 // Places of the panes in a client area of w x h (both taken from unsigned 16-bit halves).
@@ -29,6 +29,16 @@ struct Layout_t {
   int nInY, nInW, nInH;        // input line at (0, nInY)
 };
 Layout_t LayOut(unsigned uClW, unsigned uClH);
+
+// Start of the first text line that begins at or after nPos in a text of nLen characters whose
+// lines are separated by "\r\n"; nLen when no line begins there.
+template <class Char_T>
+int LineStartFrom(const Char_T* pText, int nLen, int nPos) {
+  if (nPos <= 0) return 0;
+  for (int i = nPos < 2 ? 0 : nPos - 2; i + 1 < nLen; ++i)
+    if (pText[i] == Char_T('\r') && pText[i + 1] == Char_T('\n')) return i + 2;
+  return nLen;
+}
 
 // Runs an event handler so that nothing leaves it by an exception (under Win32 it could not
 // unwind through the system's frames): what a receiver or an allocation throws is reported and
@@ -70,8 +80,9 @@ class ConFlow_t {
  protected:
   // Output pane, a read-only multi-line edit. OutCheck makes the plain assertion on its handle.
   virtual void OutCheck() = 0;
-  virtual int OutLineCount() = 0;              // display lines; an empty pane has one
-  virtual int OutLineLength(int nCharIdx) = 0;  // length of the display line holding that char
+  virtual int OutLineCount() = 0;          // display lines; an empty pane has one
+  virtual int OutLineIndex(int nLine) = 0;  // first character of a display line
+  virtual int OutLineStartFrom(int nPos) = 0;  // conwin::LineStartFrom over the pane's text
   virtual void OutSetSel(int nStart, int nEnd) = 0;
   virtual void OutReplaceSel(const char* pszText) = 0;
   virtual int OutTextLength() = 0;

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <map>
+#include <string>
 
 #include "rap/ztconwin.h"
 #include "rap/ztconwin_platform.h"
@@ -30,7 +31,14 @@ class ConWinImpl_t final : public ConFlow_t {
  private:
   void OutCheck() override { ZT_CHECK(m_hOutWnd); }
   int OutLineCount() override { return OutSend(EM_GETLINECOUNT, 0, 0); }
-  int OutLineLength(int nCharIdx) override { return OutSend(EM_LINELENGTH, nCharIdx, 0); }
+  int OutLineIndex(int nLine) override { return OutSend(EM_LINEINDEX, nLine, 0); }
+  int OutLineStartFrom(int nPos) override {
+    // Positions count the control's (wide) characters.
+    const int nLen = OutTextLength();
+    std::wstring wstr(static_cast<size_t>(nLen) + 1, L'\0');
+    const int nGot = ::GetWindowTextW(m_hOutWnd, &wstr[0], nLen + 1);
+    return conwin::LineStartFrom(wstr.data(), nGot, nPos);
+  }
   void OutSetSel(int nStart, int nEnd) override { OutSend(EM_SETSEL, nStart, nEnd); }
   void OutReplaceSel(const char* pszText) override {
     ::SendMessageA(m_hOutWnd, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(pszText));

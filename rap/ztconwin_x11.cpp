@@ -33,6 +33,10 @@ constexpr unsigned long kThumb = 0xA0A0A0;
 constexpr int kMargin = 3;   // text inset in both panes
 constexpr int kBarW = 6;     // scroll position indicator at the output's right edge
 constexpr int kWheelLines = 3;
+// Smallest outer size, as the platform's minimum tracking size of a framed window: narrower,
+// the output would wrap every character or two and its line limit would hold almost no text.
+constexpr int kMinW = 116;
+constexpr int kMinH = conwin::kInLineH + 20;
 
 // A monospace core font near 14 pixels, then the server's default.
 const char* const g_pszFonts[] = {"-misc-fixed-medium-r-normal--14-*-*-*-c-*-iso8859-1",
@@ -92,7 +96,10 @@ class ConWinImpl_t final : public ConFlow_t {
  private:
   void OutCheck() override { ZT_CHECK(m_hOutWnd); }
   int OutLineCount() override { return m_Out.LineCount(); }
-  int OutLineLength(int nCharIdx) override { return m_Out.LineLength(nCharIdx); }
+  int OutLineIndex(int nLine) override { return m_Out.LineIndex(nLine); }
+  int OutLineStartFrom(int nPos) override {
+    return conwin::LineStartFrom(m_Out.Text().data(), m_Out.TextLength(), nPos);
+  }
   void OutSetSel(int nStart, int nEnd) override { m_Out.SetSel(nStart, nEnd); }
   void OutReplaceSel(const char* pszText) override {
     m_Out.ReplaceSel(pszText);
@@ -151,6 +158,12 @@ ConWinImpl_t* FindConWin(Window hWnd) {
   return it == g_ConWins.end() ? nullptr : it->second;
 }
 
+void SetMinSize(XSizeHints& Hints) {
+  Hints.flags |= PMinSize;
+  Hints.min_width = kMinW;
+  Hints.min_height = kMinH;
+}
+
 Window CreatePane(Window hParent, unsigned long uBg, long lEvents) {
   const Window hWnd = ::XCreateSimpleWindow(g_pDisplay, hParent, 0, 0, 1, 1, 0, Px(kInk), Px(uBg));
   ::XSelectInput(g_pDisplay, hWnd, lEvents);
@@ -184,6 +197,9 @@ ConWinImpl_t::ConWinImpl_t(const char* pszTitle) {
   const Atom aMotif = ::XInternAtom(g_pDisplay, "_MOTIF_WM_HINTS", False);
   ::XChangeProperty(g_pDisplay, hMainWnd, aMotif, aMotif, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(alMotif), 5);
+  XSizeHints MinHints = {};
+  SetMinSize(MinHints);
+  ::XSetWMNormalHints(g_pDisplay, hMainWnd, &MinHints);
 
   ZT_CHECK(pszTitle);
   if (pszTitle) ::XStoreName(g_pDisplay, hMainWnd, pszTitle);
@@ -259,8 +275,8 @@ void ConWinImpl_t::ApplyPos() {
   long alFrame[4];  // left, right, top, bottom
   m_bPosPending = !xdisplay::FrameExtents(g_pDisplay, m_hMainWnd, alFrame);
   if (m_bPosPending) xdisplay::RequestFrameExtents(g_pDisplay, m_hMainWnd);
-  const int nClW = std::max(1, m_anPos[2] - static_cast<int>(alFrame[0] + alFrame[1]));
-  const int nClH = std::max(1, m_anPos[3] - static_cast<int>(alFrame[2] + alFrame[3]));
+  const int nClW = std::max(kMinW, m_anPos[2] - static_cast<int>(alFrame[0] + alFrame[1]));
+  const int nClH = std::max(kMinH, m_anPos[3] - static_cast<int>(alFrame[2] + alFrame[3]));
   // Placed where the program says, also under a window manager: with the default (north-west)
   // gravity the position is that of the frame's corner.
   XSizeHints Hints = {};
@@ -269,6 +285,7 @@ void ConWinImpl_t::ApplyPos() {
   Hints.y = m_anPos[1];
   Hints.width = nClW;
   Hints.height = nClH;
+  SetMinSize(Hints);
   ::XSetWMNormalHints(g_pDisplay, m_hMainWnd, &Hints);
   ::XMoveResizeWindow(g_pDisplay, m_hMainWnd, m_anPos[0], m_anPos[1], static_cast<unsigned>(nClW),
                       static_cast<unsigned>(nClH));
@@ -312,11 +329,16 @@ void ConWinImpl_t::Focus() {
 
 void ConWinImpl_t::OnEvent(XEvent& Ev) {
   switch (Ev.type) {
-    case ConfigureNotify:
-      if (Ev.xconfigure.window == m_hMainWnd &&
-          (Ev.xconfigure.width != m_nOutW || Ev.xconfigure.height != m_nOutH + conwin::kInLineH))
-        LayOut(static_cast<unsigned>(Ev.xconfigure.width) & 0xFFFF, static_cast<unsigned>(Ev.xconfigure.height) & 0xFFFF);
+    case ConfigureNotify: {
+      if (Ev.xconfigure.window != m_hMainWnd) break;
+      // Without a window manager nothing holds the minimum size: the window grows back to it.
+      const int nW = std::max(kMinW, Ev.xconfigure.width), nH = std::max(kMinH, Ev.xconfigure.height);
+      if (nW != Ev.xconfigure.width || nH != Ev.xconfigure.height)
+        ::XResizeWindow(g_pDisplay, m_hMainWnd, static_cast<unsigned>(nW), static_cast<unsigned>(nH));
+      if (nW != m_nOutW || nH != m_nOutH + conwin::kInLineH)
+        LayOut(static_cast<unsigned>(nW) & 0xFFFF, static_cast<unsigned>(nH) & 0xFFFF);
       break;
+    }
     case MapNotify:
       if (Ev.xmap.window != m_hMainWnd) break;
       m_bMapped = true;

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "rap/ztwinapp.h"
+#include "ras/ztpixel.h"
 
 namespace zt::rap {
 
@@ -19,13 +20,10 @@ class SurfClImpl_t;
 
 class SurfCl_t : public WinApp_t::EvRcvr_i {
  public:
-  // One pixel in memory order red, green, blue, fourth byte (as a little-endian word 0xAABBGGRR).
-  struct PxFmt8888_t {
-    uint8_t m_R;
-    uint8_t m_G;
-    uint8_t m_B;
-    uint8_t m_A;  // not presented
-  };
+  // One pixel in memory order red, green, blue, fourth byte (as a little-endian word 0xAABBGGRR;
+  // the fourth byte is not presented): the raster modules' pixel, so the surface's pixels go to
+  // Rle8Blt, BmfFnt_t::DrawTxt and DrawLine as they are.
+  using PxFmt8888_t = zt::ras::PxFmt8888_t;
 
   // bFitCl: every size event resizes the surface to the client size; false keeps nSurfW × nSurfH
   // and stretches it. A negative size is reported and leaves an empty surface.

@@ -2,6 +2,7 @@
 // operations and the entry body. Every platform call goes through ztwinapp_platform.h.
 #include "rap/ztwinapp.h"
 
+#include <cstddef>
 #include <vector>
 
 #include "rap/ztwinapp_core.h"
@@ -31,7 +32,7 @@ std::vector<WinApp_t::EvRcvr_i*>& Rcvrs() {
 template <typename Ev_t>
 void Dispatch(const Ev_t& Ev, void (WinApp_t::EvRcvr_i::*pOnEv)(const Ev_t&, WinApp_t&)) {
   std::vector<WinApp_t::EvRcvr_i*>& vRcvrs = Rcvrs();
-  for (size_t i = 0; i < vRcvrs.size(); ++i) (vRcvrs[i]->*pOnEv)(Ev, WinApp_t::Get());
+  for (std::size_t i = 0; i < vRcvrs.size(); ++i) (vRcvrs[i]->*pOnEv)(Ev, WinApp_t::Get());
 }
 
 void Send(const WinApp_t::MouseEv_t& Ev) { Dispatch(Ev, &WinApp_t::EvRcvr_i::OnMouseEv); }

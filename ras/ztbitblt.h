@@ -5,9 +5,10 @@
 // PxFmt888_t here; any trivially copyable pixel type works). The clip rectangle is half-open,
 // [nClipX0, nClipX1) x [nClipY0, nClipY1); -1 as nClipX1 / nClipY1 stands for nDstW / nDstH, and
 // (0, 0, -1, -1) selects the whole destination. The region is cut right, bottom, left, top, in
-// that order, from the position passed in. The clip rectangle is not cut against the destination
-// and the source region is not cut against the source (nSrcH is not consulted): the caller keeps
-// both inside their arrays.
+// that order, from the position passed in. The clip rectangle is cut to the destination, so no
+// pixel outside it is ever written, whatever the arguments (positions and sizes anywhere in the
+// int range included). The source region is not cut against the source (nSrcH is not
+// consulted): the caller keeps the part that gets copied inside the source array.
 //
 //   PxFmt888_t aSrc[3 * 3], aDst[3 * 3] = {};
 //   zt::ras::BitBlt(aSrc, 3, 3, 0, 0, 3, 3, aDst, 3, 3, -1, -1, 0, 0, -1, -1);
@@ -32,11 +33,17 @@ static_assert(sizeof(PxFmt888_t) == 3, "a 3-byte pixel has no padding");
 
 namespace detail {
 
+// Copies n bytes of long rows through the library. memmove rather than memcpy: once the clipping
+// bounds the length (by a destination width the compiler sees), GCC expands a memcpy inline as
+// a string instruction that is several times slower than the library's copy at these lengths;
+// it leaves memmove a call, to what is the same routine in the C libraries we build with.
+inline void CopyLong(void* pD, const void* pS, std::size_t n) { std::memmove(pD, pS, n); }
+
 // Copies n bytes between arrays that do not overlap. Short rows (the common case for sprites
 // and small regions) are copied inline with overlapping block moves instead of a library call.
 inline void CopyBytes(unsigned char* pD, const unsigned char* pS, std::size_t n) {
   if (n > 256) {
-    std::memcpy(pD, pS, n);
+    CopyLong(pD, pS, n);
   } else if (n >= 32) {
     std::size_t i = 0;
     for (; i + 32 < n; i += 32) std::memcpy(pD + i, pS + i, 32);
@@ -79,14 +86,12 @@ void BitBlt(const Px_T* pSrc, int nSrcW, int nSrcH, int nSrcX, int nSrcY, int nW
   if (C.nW <= 0 || C.nH <= 0) return;
   nW = C.nW;
   nH = C.nH;
-  // Offsets first, pointers once clipped: the unclipped destination start may lie outside.
-  const std::ptrdiff_t nSrcOff =
-      static_cast<std::ptrdiff_t>(nSrcY + C.nTop) * nSrcW + nSrcX + C.nLeft;
-  const std::ptrdiff_t nDstOff =
-      static_cast<std::ptrdiff_t>(nDstY + C.nTop) * nDstW + nDstX + C.nLeft;
-
-  const Px_T* pS = pSrc + nSrcOff;
-  Px_T* pD = pDst + nDstOff;
+  // Pointers only once clipped. The cut part lies inside the destination; the source offset is
+  // summed in 64 bits like the cut, since the source position may be as far out as the
+  // destination position was.
+  const std::int64_t nSrcOff = (std::int64_t{nSrcY} + C.nTop) * nSrcW + nSrcX + C.nLeft;
+  const Px_T* pS = pSrc + static_cast<std::ptrdiff_t>(nSrcOff);
+  Px_T* pD = pDst + static_cast<std::size_t>(C.nY) * static_cast<std::size_t>(nDstW) + C.nX;
   const std::size_t nRowBytes = static_cast<std::size_t>(nW) * sizeof(Px_T);
   const std::size_t nSrcSpan = (static_cast<std::size_t>(nH) - 1) * nSrcW * sizeof(Px_T) + nRowBytes;
   const std::size_t nDstSpan = (static_cast<std::size_t>(nH) - 1) * nDstW * sizeof(Px_T) + nRowBytes;
@@ -100,7 +105,7 @@ void BitBlt(const Px_T* pSrc, int nSrcW, int nSrcH, int nSrcX, int nSrcY, int nW
     return;
   }
   if (nW == nSrcW && nW == nDstW) {
-    std::memcpy(pD, pS, nRowBytes * static_cast<std::size_t>(nH));
+    detail::CopyLong(pD, pS, nRowBytes * static_cast<std::size_t>(nH));
     return;
   }
   auto* pDB = reinterpret_cast<unsigned char*>(pD);

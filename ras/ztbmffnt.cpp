@@ -137,7 +137,9 @@ bool ReadFile(const char* pszFile, std::vector<std::uint8_t>& Data) {
 class BmfFntImpl_t {
  public:
   void Load(std::vector<std::uint8_t> Data);
-  void Draw(int x, int y, const char* pszText, std::uint32_t* pDst, int nDstW, int nDstH,
+  // Px_T: std::uint32_t or PxFmt8888_t, both four bytes in memory order red, green, blue, alpha.
+  template <typename Px_T>
+  void Draw(int x, int y, const char* pszText, Px_T* pDst, int nDstW, int nDstH,
             int nClipX0, int nClipY0, int nClipX1, int nClipY1) const;
 
   std::vector<std::uint8_t> m_Data;
@@ -232,7 +234,8 @@ bool BmfFntImpl_t::BuildChars() {
   return true;
 }
 
-void BmfFntImpl_t::Draw(int x, int y, const char* pszText, std::uint32_t* pDst, int nDstW,
+template <typename Px_T>
+void BmfFntImpl_t::Draw(int x, int y, const char* pszText, Px_T* pDst, int nDstW,
                         int nDstH, int nClipX0, int nClipY0, int nClipX1, int nClipY1) const {
   if (m_Chars.empty()) return;
   // The clip rectangle, with the -1 ends of the blitters, always cut to the destination.
@@ -267,10 +270,11 @@ void BmfFntImpl_t::Draw(int x, int y, const char* pszText, std::uint32_t* pDst, 
         // What is left of the glyph lies inside the clip: at most 255 x 255 pixels.
         const int nW = static_cast<int>(k1 - k0), nH = static_cast<int>(j1 - j0);
         const std::uint8_t* pSrc = pCharData + j0 * Char.m_uW + k0;
-        std::uint32_t* pOut = pDst + static_cast<std::size_t>((nGY + j0) * nDstW + nGX + k0);
+        Px_T* pOut = pDst + static_cast<std::size_t>((nGY + j0) * nDstW + nGX + k0);
+        // Copied as bytes: the colour table is of words, the destination of either type.
         for (int j = 0; j < nH; ++j, pSrc += Char.m_uW, pOut += nDstW)
           for (int k = 0; k < nW; ++k)
-            if (const std::uint8_t f = pSrc[k]) pOut[k] = m_aColours[f];
+            if (const std::uint8_t f = pSrc[k]) std::memcpy(&pOut[k], &m_aColours[f], 4);
       }
     }
     nPenX += Char.m_uAdvance + m_Hdr.m_nAddSpace;
@@ -291,19 +295,36 @@ BmfFnt_t::BmfFnt_t(const void* pData, std::size_t nSize) : m_pImpl(new BmfFntImp
   m_pImpl->Load(std::vector<std::uint8_t>(pBytes, pBytes + nSize));
 }
 
-BmfFnt_t::~BmfFnt_t() {
-  ZT_CHECK_IMPL();
-  delete m_pImpl;
+BmfFnt_t::~BmfFnt_t() { delete m_pImpl; }
+
+BmfFnt_t::BmfFnt_t(BmfFnt_t&& Other) noexcept : m_pImpl(Other.m_pImpl) {
+  Other.m_pImpl = nullptr;
+}
+
+BmfFnt_t& BmfFnt_t::operator=(BmfFnt_t&& Other) noexcept {
+  if (this != &Other) {
+    delete m_pImpl;
+    m_pImpl = Other.m_pImpl;
+    Other.m_pImpl = nullptr;
+  }
+  return *this;
 }
 
 bool BmfFnt_t::IsValid() const {
-  ZT_CHECK_IMPL();
+  if (!m_pImpl) return false;  // moved from
   return !m_pImpl->m_Data.empty();
 }
 
 void BmfFnt_t::DrawTxt(int x, int y, const char* pszText, std::uint32_t* pDst, int nDstW,
                        int nDstH, int nClipX0, int nClipY0, int nClipX1, int nClipY1) const {
-  ZT_CHECK_IMPL();
+  ZT_CHECK_IMPL_RET();
+  ZT_CHECK_RET(pszText && pDst);
+  m_pImpl->Draw(x, y, pszText, pDst, nDstW, nDstH, nClipX0, nClipY0, nClipX1, nClipY1);
+}
+
+void BmfFnt_t::DrawPx(int x, int y, const char* pszText, PxFmt8888_t* pDst, int nDstW,
+                      int nDstH, int nClipX0, int nClipY0, int nClipX1, int nClipY1) const {
+  ZT_CHECK_IMPL_RET();
   ZT_CHECK_RET(pszText && pDst);
   m_pImpl->Draw(x, y, pszText, pDst, nDstW, nDstH, nClipX0, nClipY0, nClipX1, nClipY1);
 }

@@ -36,6 +36,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
+
+#include "ras/ztpixel.h"
 
 namespace zt::ras {
 
@@ -51,14 +54,28 @@ class BmfFnt_t {
   ~BmfFnt_t();
   BmfFnt_t(const BmfFnt_t&) = delete;
   BmfFnt_t& operator=(const BmfFnt_t&) = delete;
+  // Moving hands the state over; the moved-from object is left without one: IsValid() false,
+  // every other operation reports the implementation guard and does nothing. Copies: none.
+  BmfFnt_t(BmfFnt_t&& Other) noexcept;
+  BmfFnt_t& operator=(BmfFnt_t&& Other) noexcept;
 
   // True when the font holds file bytes.
   bool IsValid() const;
 
   void DrawTxt(int x, int y, const char* pszText, std::uint32_t* pDst, int nDstW, int nDstH,
                int nClipX0, int nClipY0, int nClipX1, int nClipY1) const;
+  // The same into pixels of the shared 32-bit type (a surface client's, say). A template only so
+  // that a null destination still names the word overload unambiguously.
+  template <typename Px_T, typename = std::enable_if_t<std::is_same_v<Px_T, PxFmt8888_t>>>
+  void DrawTxt(int x, int y, const char* pszText, Px_T* pDst, int nDstW, int nDstH, int nClipX0,
+               int nClipY0, int nClipX1, int nClipY1) const {
+    DrawPx(x, y, pszText, pDst, nDstW, nDstH, nClipX0, nClipY0, nClipX1, nClipY1);
+  }
 
  private:
+  void DrawPx(int x, int y, const char* pszText, PxFmt8888_t* pDst, int nDstW, int nDstH,
+              int nClipX0, int nClipY0, int nClipX1, int nClipY1) const;
+
   BmfFntImpl_t* m_pImpl;
 };
 

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "sys/ztassert.h"
 
@@ -21,9 +22,10 @@ namespace zt::ras {
 struct Off_t {
   Off_t(int nW, int nH) : m_w(nW), m_h(nH) {}
 
-  int operator()(int x, int y) const {
+  // Wide enough for every pixel of a buffer larger than INT_MAX pixels.
+  std::ptrdiff_t operator()(int x, int y) const {
     ZT_CHECK(x >= 0 && y >= 0 && x < m_w && y < m_h);
-    return x + y * m_w;
+    return x + static_cast<std::ptrdiff_t>(y) * m_w;
   }
 
   int m_w;
@@ -75,11 +77,14 @@ void DrawLine(int x0, int y0, int x1, int y1, const Px_T& Clr, Px_T* pDst, int n
   // Every pixel between lies in the box of the two end points; the checked plot of the end
   // point confirms where the walk arrives.
   Px_T* q = pDst + static_cast<std::ptrdiff_t>(ys) * nRow + xs;
+  // 2 * e >= nDX, tested as e >= ceil(nDX / 2): e stays below nDX / 2 + nDY, which fits an int
+  // for every buffer that fits in memory, where twice it need not.
+  const int nHalf = nDX - nDX / 2;
   int e = 0;
   for (int k = 1; k < nDX; ++k) {
     q += nMajorStep;
     e += nDY;
-    if (2 * e >= nDX) {
+    if (e >= nHalf) {
       q += nMinorStep;
       e -= nDX;
     }
@@ -90,14 +95,16 @@ void DrawLine(int x0, int y0, int x1, int y1, const Px_T& Clr, Px_T* pDst, int n
 
 // Midpoint circle of radius nR around (nCX, nCY), eight-way symmetric. The square from
 // (nCX - nR, nCY - nR) to (nCX + nR, nCY + nR) must lie inside the buffer (it may touch every
-// border), otherwise nothing is drawn. Radius 0 sets the centre only. A null buffer is reported
-// and nothing drawn.
+// border), otherwise nothing is drawn. Radius 0 sets the centre only; a negative radius draws
+// nothing. A null buffer is reported and nothing drawn.
 template <typename Px_T>
 void DrawCircle(int nCX, int nCY, int nR, const Px_T& Clr, Px_T* pDst, int nDstW, int nDstH) {
   ZT_CHECK(pDst);
   ZT_CHECK(nDstW > 0 && nDstH > 0);
   if (!pDst) return;
-  if (nCX < nR || nCY < nR || nCX >= nDstW - nR || nCY >= nDstH - nR) return;
+  // In 64 bits: centre, radius and sizes may lie anywhere in the int range.
+  const std::int64_t r = nR;
+  if (r < 0 || nCX < r || nCY < r || nCX + r >= nDstW || nCY + r >= nDstH) return;
   const Px_T Px = Clr;
   int x = 0;
   int y = nR;

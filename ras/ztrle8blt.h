@@ -7,8 +7,10 @@
 // cut right, bottom, left, top from the position passed in. A whole sprite of w x h pixels is
 // drawn with nSrcW = nW = w and nSrcH = nH = h; nH sprite rows are drawn; the span drawn in a row
 // is bounded by nSrcW and the clip rectangle (nW takes part only in the emptiness test, so
-// narrow the drawn part with the clip rectangle). Nothing checks the clip rectangle against the
-// destination, nH against the sprite height or the indices against the palette.
+// narrow the drawn part with the clip rectangle). The clip rectangle is cut to the destination,
+// so no pixel outside it is ever written, whatever the arguments (positions and sizes anywhere
+// in the int range included). Nothing checks nH against the sprite height or the indices
+// against the palette: pass nH no larger than the sprite height and streams made by Rle8Enc_t.
 // pRle, pOff and pDst must not be null (reported, nothing drawn). pPal may be null for a sprite
 // without opaque pixels (the encoder hands out its empty palette as null); a null palette is
 // reported when an opaque pixel is about to be drawn, and the call stops there.
@@ -80,45 +82,46 @@ void Rle8Blt(const std::uint8_t* pRle, const Px_T* pPal, const std::uint32_t* pO
                                             nClipX1, nClipY1);
   if (C.nW <= 0 || C.nH <= 0) return;
   nH = C.nH;
-  nClipX1 = C.nClipX1;
-  const std::uint32_t* pRow = pOff + C.nTop;  // the sprite rows above the clip are skipped
-  const int e = nDstX + nSrcW < nClipX1 ? nDstX + nSrcW : nClipX1;
-  // Equivalent to the test above when nW = nSrcW; with a wider nW it keeps the left cut from
-  // walking past the end of a row that ends left of the clip.
-  if (e <= nClipX0) return;
+  // With a wider nW the sprite may end left of the clip.
+  if (nSrcW <= C.nLeft) return;
+  // The walk counts columns from the sprite's left edge, so nothing it adds can wrap: the
+  // columns [uCut, uEnd) of each sprite row are drawn, the end bounded by nSrcW and the clip
+  // (whose distance from the sprite's left edge lies in 1 .. 2^32 - 1).
+  const std::int64_t nClipEnd = std::int64_t{C.nClipX1} - nDstX;
+  const unsigned uEnd = static_cast<unsigned>(nSrcW < nClipEnd ? nSrcW : nClipEnd);
+  const unsigned uCut = static_cast<unsigned>(C.nLeft);
 
-  // Offsets first, pointers once clipped: the unclipped destination start may lie outside.
-  Px_T* pQRow = pDst + static_cast<std::ptrdiff_t>(nDstY + C.nTop) * nDstW + nDstX + C.nLeft;
+  const std::uint32_t* pRow = pOff + C.nTop;  // the sprite rows above the clip are skipped
+  Px_T* pQRow = pDst + static_cast<std::size_t>(C.nY) * static_cast<std::size_t>(nDstW) + C.nX;
   for (int nRow = 0; nRow < nH; ++nRow, ++pRow) {
     const std::uint8_t* p = pRle + *pRow;
-    Px_T* q = pQRow;
-    int x = nDstX;
-    const unsigned uN = *p >> 1;
+    Px_T* q = pQRow;  // stands at column uCut
+    unsigned x = 0;
+    unsigned n = *p >> 1;
+    const unsigned uN = n;
     ZT_CHECK(uN > 0);
-    int n = static_cast<int>(uN);
     bool bOpaque = (*p & 1) != 0;
-    if (nDstX < nClipX0) {
-      // Walk the runs left of the clip edge without touching the destination; q already
-      // stands at the clip edge.
+    if (uCut > 0) {
+      // Walk the runs left of the clip edge without touching the destination.
       for (;;) {
-        if (x + n > nClipX0) {
-          if (bOpaque) p += nClipX0 - x;  // pass over the indices of the cut-off pixels
-          n = x + n - nClipX0;
-          x = nClipX0;
+        if (x + n > uCut) {
+          if (bOpaque) p += uCut - x;  // pass over the indices of the cut-off pixels
+          n = x + n - uCut;
+          x = uCut;
           break;
         }
         x += n;
-        p += 1 + (n & -static_cast<int>(bOpaque));  // past the run, without a branch on its kind
+        p += 1 + (n & (0u - static_cast<unsigned>(bOpaque)));  // past the run, without a branch
         n = *p >> 1;
         bOpaque = (*p & 1) != 0;
       }
     }
-    // Whole runs, as long as they end strictly before e: the run that reaches e is the last.
-    while (x + n < e) {
+    // Whole runs, as long as they end strictly before uEnd: the run that reaches it is the last.
+    while (x + n < uEnd) {
       ++p;
       if (bOpaque) {
         if (!pPal) return detail::NullPalette();
-        detail::CopyIdx(q, p, pPal, n);
+        detail::CopyIdx(q, p, pPal, static_cast<int>(n));
         p += n;
       }
       q += n;
@@ -126,9 +129,9 @@ void Rle8Blt(const std::uint8_t* pRle, const Px_T* pPal, const std::uint32_t* pO
       n = *p >> 1;
       bOpaque = (*p & 1) != 0;
     }
-    if (x < e && bOpaque) {
+    if (x < uEnd && bOpaque) {
       if (!pPal) return detail::NullPalette();
-      detail::CopyIdx(q, p + 1, pPal, e - x);
+      detail::CopyIdx(q, p + 1, pPal, static_cast<int>(uEnd - x));
     }
     if (nRow + 1 < nH) pQRow += nDstW;
   }

@@ -7,6 +7,10 @@
 
 #include "sys/ztassert.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace zt::ras {
 
 namespace {
@@ -27,23 +31,33 @@ inline std::uint32_t PxKey(const Px_t& Px) {
 // open-addressing table with room for every entry an 8-bit index can name.
 class PalIndex_t {
  public:
-  // Empty cache slots hold key 0, which has alpha 0 and so never equals an opaque pixel.
+  // Empty cache slots hold key 0: alpha 0, so no opaque pixel ever hits one by mistake.
   explicit PalIndex_t(std::vector<Px_t>& Pal) : m_Pal(Pal) {
     for (Slot_t& Slot : m_aSlots) Slot = {0, -1};
     for (Slot_t& Slot : m_aCache) Slot = {0, -1};
   }
 
   // The index of the opaque colour uKey (the pixel Px), appending it to the palette when it is
-  // new; -1 when the palette is full.
+  // new. When the palette would need a 257th colour, Overflowed() turns true (and 0 comes back).
   int Find(std::uint32_t uKey, const Px_t& Px) {
     const std::uint32_t uHash = uKey * 0x9e3779b1u;
-    Slot_t& Cached = m_aCache[uHash >> (32 - kCacheBits)];
+    const Slot_t& Cached = m_aCache[uHash >> (32 - kCacheBits)];
     if (Cached.uKey == uKey) return Cached.nIdx;
+    return Miss(uKey, uHash, Px);
+  }
+
+  bool Overflowed() const { return m_bOverflow; }
+
+ private:
+  __attribute__((noinline)) int Miss(std::uint32_t uKey, std::uint32_t uHash, const Px_t& Px) {
     std::uint32_t u = uHash >> (32 - kSlotBits);
     for (;; u = (u + 1) & (kSlots - 1)) {
       Slot_t& Slot = m_aSlots[u];
       if (Slot.nIdx < 0) {
-        if (static_cast<int>(m_Pal.size()) == kMaxPal) return -1;
+        if (static_cast<int>(m_Pal.size()) == kMaxPal) {
+          m_bOverflow = true;
+          return 0;
+        }
         Slot.uKey = uKey;
         Slot.nIdx = static_cast<int>(m_Pal.size());
         m_Pal.push_back(Px);
@@ -51,11 +65,10 @@ class PalIndex_t {
       }
       if (Slot.uKey == uKey) break;
     }
-    Cached = m_aSlots[u];
-    return Cached.nIdx;
+    m_aCache[uHash >> (32 - kCacheBits)] = m_aSlots[u];
+    return m_aSlots[u].nIdx;
   }
 
- private:
   static constexpr int kSlotBits = 10;  // 1024 slots: at most a quarter used, probes stay short
   static constexpr std::uint32_t kSlots = 1u << kSlotBits;
   static constexpr int kCacheBits = 12;
@@ -64,9 +77,48 @@ class PalIndex_t {
     int nIdx;
   };
   std::vector<Px_t>& m_Pal;
+  bool m_bOverflow = false;
   Slot_t m_aSlots[kSlots];
   Slot_t m_aCache[1u << kCacheBits];
 };
+
+// Bit i set when pixel i of the nBits (<= 64) at pPx is opaque.
+inline std::uint64_t OpacityBits(const Px_t* pPx, std::size_t nBits) {
+  std::uint64_t uBits = 0;
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  // Sixteen pixels at a time: alpha is the high byte of each little-endian pixel word.
+  const __m128i Alpha = _mm_set1_epi32(static_cast<int>(0xff000000u)), Zero = _mm_setzero_si128();
+  for (; i + 16 <= nBits; i += 16) {
+    __m128i aT[4];
+    for (int k = 0; k < 4; ++k) {
+      const __m128i Px = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pPx + i + 4 * k));
+      aT[k] = _mm_cmpeq_epi32(_mm_and_si128(Px, Alpha), Zero);
+    }
+    const __m128i Transparent = _mm_packs_epi16(_mm_packs_epi32(aT[0], aT[1]), _mm_packs_epi32(aT[2], aT[3]));
+    uBits |= static_cast<std::uint64_t>(~_mm_movemask_epi8(Transparent) & 0xffff) << i;
+  }
+#endif
+  for (; i < nBits; ++i) uBits |= static_cast<std::uint64_t>(pPx[i].m_A != 0) << i;
+  return uBits;
+}
+
+// Bytes that copies of whole 16-byte blocks may write past the end of what they keep.
+constexpr std::size_t kSlack = 16;
+
+// The first position from x on, below nEnd, whose opacity bit differs from bOpaque (nEnd if none).
+// Bit x of the words at pMask is set for an opaque pixel x.
+inline std::size_t RunEnd(const std::uint64_t* pMask, std::size_t x, std::size_t nEnd, bool bOpaque) {
+  const std::uint64_t uFlip = bOpaque ? ~std::uint64_t{0} : 0;
+  std::size_t w = x >> 6;
+  std::uint64_t u = (pMask[w] ^ uFlip) >> (x & 63);
+  if (u != 0) return x + static_cast<std::size_t>(__builtin_ctzll(u)) < nEnd ? x + __builtin_ctzll(u) : nEnd;
+  for (std::size_t y = (w + 1) << 6; y < nEnd; y += 64) {
+    u = pMask[y >> 6] ^ uFlip;
+    if (u != 0) return y + static_cast<std::size_t>(__builtin_ctzll(u)) < nEnd ? y + __builtin_ctzll(u) : nEnd;
+  }
+  return nEnd;
+}
 
 }  // namespace
 
@@ -74,7 +126,12 @@ class Rle8EncImpl_t {
  public:
   Rle8EncImpl_t(int nW, int nH) : m_nW(nW), m_nH(nH) {}
 
-  void Encode(const Px_t* pSrc);
+  void Encode(const Px_t* pSrc, std::size_t nMaxLen);
+  void Clear() {
+    m_Rle.clear();
+    m_Pal.clear();
+    m_Off.clear();
+  }
 
   const Px_t& GetPalItem(int nIdx) const {
     ZT_CHECK(nIdx >= 0 && nIdx < static_cast<int>(m_Pal.size()));
@@ -88,66 +145,77 @@ class Rle8EncImpl_t {
   std::vector<std::uint32_t> m_Off;
 };
 
-void Rle8EncImpl_t::Encode(const Px_t* pSrc) {
+// Row by row, in three passes, so that no branch depends on where a run of random length ends
+// (each such end would be a mispredicted branch): the opacity bits of the row, a word at a time;
+// the palette index of every opaque pixel, taken from those bits in order; then the runs, found
+// a word of bits at a time, with their indices copied in 16-byte blocks.
+void Rle8EncImpl_t::Encode(const Px_t* pSrc, std::size_t nMaxLen) {
   if (m_nW < 1 || m_nH < 1) return;
   // 40 KB of tables: on the heap rather than the stack.
   const std::unique_ptr<PalIndex_t> pPalIndex = std::make_unique<PalIndex_t>(m_Pal);
   PalIndex_t& PalIndex = *pPalIndex;
   const std::size_t nW = static_cast<std::size_t>(m_nW);
+  const std::size_t nWords = (nW + 63) / 64;
+  std::vector<std::uint8_t> vIdx(nW + kSlack);  // indices of the row's opaque pixels, in order
+  std::vector<std::uint64_t> vMask(nWords);
+  std::uint8_t* const pIdx = vIdx.data();
+  std::uint64_t* const pMask = vMask.data();
   m_Off.reserve(static_cast<std::size_t>(m_nH));
   std::size_t nLen = 0;  // bytes of m_Rle in use; the vector is kept larger while rows are added
-  std::uint32_t uLastKey = 0;  // alpha 0: no opaque pixel matches it before the first lookup
-  int nLastIdx = -1;
   for (int y = 0; y < m_nH; ++y) {
     const Px_t* pRow = pSrc + static_cast<std::size_t>(y) * nW;
+    for (std::size_t w = 0; w < nWords; ++w)
+      pMask[w] = OpacityBits(pRow + w * 64, nW - w * 64 < 64 ? nW - w * 64 : 64);
+    std::uint8_t* pNextIdx = pIdx;
+    for (std::size_t w = 0; w < nWords; ++w)
+      for (std::uint64_t uBits = pMask[w]; uBits != 0; uBits &= uBits - 1) {
+        const Px_t& Px = pRow[w * 64 + static_cast<std::size_t>(__builtin_ctzll(uBits))];
+        *pNextIdx++ = static_cast<std::uint8_t>(PalIndex.Find(PxKey(Px), Px));
+      }
+    if (PalIndex.Overflowed()) {
+      // More colours than 8-bit indices can name: keep nothing rather than a stream that draws
+      // wrong colours.
+      Clear();
+      return;
+    }
+
     m_Off.push_back(static_cast<std::uint32_t>(nLen));
     // A row takes at most two bytes per pixel (alternating one-pixel opaque runs).
-    if (m_Rle.size() - nLen < 2 * nW) m_Rle.resize(nLen + 2 * nW + m_Rle.size() / 2);
+    if (m_Rle.size() - nLen < 2 * nW + kSlack) m_Rle.resize(nLen + 2 * nW + kSlack + m_Rle.size() / 2);
     std::uint8_t* pOut = m_Rle.data() + nLen;
-    std::size_t x = 0;
-    // A run closes where the kind changes, at the end of the row, or at 127 pixels. An opaque
-    // run writes its indices while it is scanned, and its control byte once its length is known.
-    while (x < nW) {
-      const std::size_t nMax = nW - x < kMaxRun ? nW - x : kMaxRun;
-      const Px_t* pRun = pRow + x;
-      std::uint8_t* pCtl = pOut++;
-      std::size_t n = 0;
-      if (pRun[0].m_A != 0) {
-        do {
-          // Neighbours often share a colour: the last one is checked first.
-          const std::uint32_t uKey = PxKey(pRun[n]);
-          if (uKey != uLastKey) {
-            nLastIdx = PalIndex.Find(uKey, pRun[n]);
-            uLastKey = uKey;
-            if (nLastIdx < 0) {
-              // More colours than 8-bit indices can name: keep nothing rather than a stream
-              // that draws wrong colours.
-              m_Rle.clear();
-              m_Pal.clear();
-              m_Off.clear();
-              return;
-            }
-          }
-          *pOut++ = static_cast<std::uint8_t>(nLastIdx);
-        } while (++n < nMax && pRun[n].m_A != 0);
-        *pCtl = static_cast<std::uint8_t>(n << 1 | 1);
-      } else {
-        while (++n < nMax && pRun[n].m_A == 0) {
-        }
-        *pCtl = static_cast<std::uint8_t>(n << 1);
+    const std::uint8_t* pRunIdx = pIdx;
+    // A run closes where the kind changes, at the end of the row, or at 127 pixels.
+    for (std::size_t x = 0; x < nW;) {
+      const bool bOpaque = pMask[x >> 6] >> (x & 63) & 1;
+      const std::size_t nEnd = nW - x < kMaxRun ? nW : x + kMaxRun;
+      const std::size_t n = RunEnd(pMask, x, nEnd, bOpaque) - x;
+      *pOut++ = static_cast<std::uint8_t>(n << 1 | (bOpaque ? 1 : 0));
+      if (bOpaque) {
+        for (std::size_t i = 0; i < n; i += kSlack) std::memcpy(pOut + i, pRunIdx + i, kSlack);
+        pOut += n;
+        pRunIdx += n;
       }
       x += n;
     }
     nLen = static_cast<std::size_t>(pOut - m_Rle.data());
+    if (nLen > nMaxLen) {
+      // Longer than GetRle can count (or the caller allows): no stream rather than a count that
+      // wrapped, nor row offsets that would.
+      Clear();
+      return;
+    }
   }
   m_Rle.resize(nLen);
 }
 
-Rle8Enc_t::Rle8Enc_t(const PxFmt8888_t* pSrc, int nW, int nH)
+Rle8Enc_t::Rle8Enc_t(const PxFmt8888_t* pSrc, int nW, int nH) : Rle8Enc_t(pSrc, nW, nH, kMaxRle) {}
+
+Rle8Enc_t::Rle8Enc_t(const PxFmt8888_t* pSrc, int nW, int nH, int nMaxRle)
     : m_pImpl(new Rle8EncImpl_t(nW, nH)) {
   ZT_CHECK_IMPL();
   ZT_CHECK_RET(pSrc);
-  m_pImpl->Encode(pSrc);
+  if (nMaxRle < 1) return;
+  m_pImpl->Encode(pSrc, static_cast<std::size_t>(nMaxRle));
   m_pImpl->m_Rle.shrink_to_fit();
   m_pImpl->m_Pal.shrink_to_fit();
   m_pImpl->m_Off.shrink_to_fit();
@@ -155,13 +223,26 @@ Rle8Enc_t::Rle8Enc_t(const PxFmt8888_t* pSrc, int nW, int nH)
 
 Rle8Enc_t::~Rle8Enc_t() { delete m_pImpl; }
 
+Rle8Enc_t::Rle8Enc_t(Rle8Enc_t&& Other) noexcept : m_pImpl(Other.m_pImpl) {
+  Other.m_pImpl = nullptr;
+}
+
+Rle8Enc_t& Rle8Enc_t::operator=(Rle8Enc_t&& Other) noexcept {
+  if (this != &Other) {
+    delete m_pImpl;
+    m_pImpl = Other.m_pImpl;
+    Other.m_pImpl = nullptr;
+  }
+  return *this;
+}
+
 bool Rle8Enc_t::IsValid() const {
-  ZT_CHECK_IMPL();
+  if (!m_pImpl) return false;  // moved from
   return !m_pImpl->m_Rle.empty();
 }
 
 bool Rle8Enc_t::GetSize(int& nW, int& nH) const {
-  ZT_CHECK_IMPL();
+  ZT_CHECK_IMPL_RET(false);
   ZT_CHECK_RETV(IsValid(), false);
   nW = m_pImpl->m_nW;
   nH = m_pImpl->m_nH;
@@ -179,21 +260,21 @@ void GetArray(const std::vector<T>& v, const T*& p, int& nNum) {
 }  // namespace
 
 bool Rle8Enc_t::GetRle(const std::uint8_t*& pRle, int& nNum) const {
-  ZT_CHECK_IMPL();
+  ZT_CHECK_IMPL_RET(false);
   ZT_CHECK_RETV(IsValid(), false);
   GetArray(m_pImpl->m_Rle, pRle, nNum);
   return true;
 }
 
 bool Rle8Enc_t::GetPal(const PxFmt8888_t*& pPal, int& nNum) const {
-  ZT_CHECK_IMPL();
+  ZT_CHECK_IMPL_RET(false);
   ZT_CHECK_RETV(IsValid(), false);
   GetArray(m_pImpl->m_Pal, pPal, nNum);
   return true;
 }
 
 bool Rle8Enc_t::GetOff(const std::uint32_t*& pOff, int& nNum) const {
-  ZT_CHECK_IMPL();
+  ZT_CHECK_IMPL_RET(false);
   ZT_CHECK_RETV(IsValid(), false);
   GetArray(m_pImpl->m_Off, pOff, nNum);
   return true;

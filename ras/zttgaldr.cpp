@@ -299,36 +299,46 @@ TgaLdr_t::TgaLdr_t(const void* pData, std::size_t nSize) : m_pImpl(new TgaLdrImp
   m_pImpl->Load(Src);
 }
 
-TgaLdr_t::~TgaLdr_t() {
-  ZT_CHECK_IMPL();
-  delete m_pImpl;
+TgaLdr_t::~TgaLdr_t() { delete m_pImpl; }
+
+TgaLdr_t::TgaLdr_t(TgaLdr_t&& Other) noexcept : m_pImpl(Other.m_pImpl) {
+  Other.m_pImpl = nullptr;
+}
+
+TgaLdr_t& TgaLdr_t::operator=(TgaLdr_t&& Other) noexcept {
+  if (this != &Other) {
+    delete m_pImpl;
+    m_pImpl = Other.m_pImpl;
+    Other.m_pImpl = nullptr;
+  }
+  return *this;
 }
 
 bool TgaLdr_t::IsValid() const {
-  ZT_CHECK_IMPL();
+  if (!m_pImpl) return false;  // moved from
   return m_pImpl->m_nData != 0;
 }
 
 int TgaLdr_t::GetWidth() const {
-  ZT_CHECK_IMPL();
+  ZT_CHECK_IMPL_RET(0);
   ZT_CHECK_RETV(IsValid(), 0);
   return m_pImpl->m_nWidth;
 }
 
 int TgaLdr_t::GetHeight() const {
-  ZT_CHECK_IMPL();
+  ZT_CHECK_IMPL_RET(0);
   ZT_CHECK_RETV(IsValid(), 0);
   return m_pImpl->m_nHeight;
 }
 
 const std::uint8_t* TgaLdr_t::GetData888() const {
-  ZT_CHECK_IMPL();
+  ZT_CHECK_IMPL_RET(nullptr);
   ZT_CHECK_RETV(IsValid(), 0);
   return m_pImpl->m_nBpp == 24 ? m_pImpl->m_pData.get() : nullptr;
 }
 
 const std::uint8_t* TgaLdr_t::GetData8888() const {
-  ZT_CHECK_IMPL();
+  ZT_CHECK_IMPL_RET(nullptr);
   ZT_CHECK_RETV(IsValid(), 0);
   return m_pImpl->m_nBpp == 32 ? m_pImpl->m_pData.get() : nullptr;
 }

@@ -31,6 +31,10 @@ class TgaLdr_t {
   ~TgaLdr_t();
   TgaLdr_t(const TgaLdr_t&) = delete;
   TgaLdr_t& operator=(const TgaLdr_t&) = delete;
+  // Moving hands the state over; the moved-from object is left without one: IsValid() false,
+  // every other operation reports the implementation guard and does nothing. Copies: none.
+  TgaLdr_t(TgaLdr_t&& Other) noexcept;
+  TgaLdr_t& operator=(TgaLdr_t&& Other) noexcept;
 
   // True when the object holds pixel bytes.
   bool IsValid() const;

@@ -2,31 +2,44 @@
 # Fetches Debian's tinyxml source package (with Debian's patches applied by dpkg-source)
 # into third_party/tinyxml/src, then applies our own fixes from third_party/tinyxml/patches.
 # With --hash it only prints the hash of our patches, which it also leaves in src/.zt-patches.
+# With a directory argument the patched sources go there instead (CMake's configure step uses
+# that for a build folder of its own).   Usage: fetch_tinyxml.sh [--hash | <dest-src-dir>]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-dest="$top/third_party/tinyxml"
+patchdir="$top/third_party/tinyxml"
 patches_hash() {
   # Names and contents, in name order, so that a renamed or removed patch counts as a change.
-  ( cd "$dest" && for p in patches/*.patch; do [ -e "$p" ] && { echo "$p"; cat "$p"; }; done ) |
+  ( cd "$patchdir" && for p in patches/*.patch; do [ -e "$p" ] && { echo "$p"; cat "$p"; }; done ) |
     sha256sum | cut -d' ' -f1
 }
 if [ "${1:-}" = --hash ]; then
   patches_hash
   exit 0
 fi
+out="${1:-$patchdir/src}"
+case "$out" in /*) ;; *) out="$PWD/$out" ;; esac
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-( cd "$work" && apt-get source -qq tinyxml >/dev/null 2>&1 )
+command -v apt-get >/dev/null ||
+  { echo "fetch_tinyxml: apt-get is not available (not a Debian-like system)" >&2; exit 1; }
+command -v dpkg-source >/dev/null ||
+  { echo "fetch_tinyxml: dpkg-source is missing (Debian package dpkg-dev)" >&2; exit 1; }
+if ! ( cd "$work" && apt-get source -qq tinyxml >"$work/apt.log" 2>&1 ); then
+  echo "fetch_tinyxml: 'apt-get source tinyxml' failed:" >&2
+  sed 's/^/  /' "$work/apt.log" >&2
+  echo "fetch_tinyxml: it needs the Debian source indexes (deb-src); scripts/setup.sh run as root adds them" >&2
+  exit 1
+fi
 srcdir=$(find "$work" -maxdepth 1 -mindepth 1 -type d -name 'tinyxml-*' | head -n1)
 [ -n "$srcdir" ] || { echo "fetch_tinyxml: apt-get source tinyxml gave no source tree" >&2; exit 1; }
-rm -rf "$dest/src.tmp"
-mkdir -p "$dest"
-cp -r "$srcdir" "$dest/src.tmp"
-for p in "$dest"/patches/*.patch; do
+rm -rf "$out.tmp"
+mkdir -p "$(dirname "$out")"
+cp -r "$srcdir" "$out.tmp"
+for p in "$patchdir"/patches/*.patch; do
   [ -e "$p" ] || continue
-  patch -d "$dest/src.tmp" -p1 --forward --quiet < "$p"
+  patch -d "$out.tmp" -p1 --forward --quiet < "$p"
 done
-patches_hash > "$dest/src.tmp/.zt-patches"
-rm -rf "$dest/src"
-mv "$dest/src.tmp" "$dest/src"
-echo "fetch_tinyxml: sources in $dest/src"
+patches_hash > "$out.tmp/.zt-patches"
+rm -rf "$out"
+mv "$out.tmp" "$out"
+echo "fetch_tinyxml: sources in $out"

@@ -22,6 +22,7 @@ const char* const g_pszFormat =
     "Would you like to debug now?";
 
 AssertPrompt_t g_pPrompt = nullptr;
+CheckHandler_t g_pCheckHandler = nullptr;
 
 }  // namespace
 
@@ -64,6 +65,20 @@ AssertPrompt_t SetAssertPrompt(AssertPrompt_t pPrompt) {
   const AssertPrompt_t pOld = g_pPrompt;
   g_pPrompt = pPrompt;
   return pOld;
+}
+
+CheckHandler_t SetCheckHandler(CheckHandler_t pHandler) {
+  const CheckHandler_t pOld = g_pCheckHandler;
+  g_pCheckHandler = pHandler;
+  return pOld;
+}
+
+void detail::ReportCheck(const char* pszExp, const char* pszFile, int nLine, const char* pszFunc,
+                         const char* pszFullFunc) {
+  if (g_pCheckHandler)
+    g_pCheckHandler(pszExp, pszFile, nLine, pszFunc);
+  else
+    platform::RuntimeAssert(pszExp, pszFile, nLine, pszFullFunc);
 }
 
 }  // namespace zt::sys

@@ -8,6 +8,11 @@
 #if defined(_WIN32)
 #include <intrin.h>
 #define ZT_DEBUG_BREAK() __debugbreak()
+#elif defined(__clang__)
+#define ZT_DEBUG_BREAK() __builtin_debugtrap()
+#elif defined(__GNUC__) && (defined(__i386__) || defined(__x86_64__))
+// The trap instruction itself: raise() would leave the debugger inside the C library.
+#define ZT_DEBUG_BREAK() (__extension__({ __asm__ volatile("int3"); }))
 #else
 #include <csignal>
 #define ZT_DEBUG_BREAK() ((void)::raise(SIGTRAP))

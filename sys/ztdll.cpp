@@ -57,18 +57,31 @@ Dll_t::Dll_t(const char* pszFile) : m_pImpl(new DllImpl_t(pszFile)) { ZT_CHECK_I
 
 Dll_t::~Dll_t() { delete m_pImpl; }
 
+Dll_t::Dll_t(Dll_t&& Other) noexcept : m_pImpl(Other.m_pImpl) {
+  Other.m_pImpl = nullptr;
+}
+
+Dll_t& Dll_t::operator=(Dll_t&& Other) noexcept {
+  if (this != &Other) {
+    delete m_pImpl;
+    m_pImpl = Other.m_pImpl;
+    Other.m_pImpl = nullptr;
+  }
+  return *this;
+}
+
 bool Dll_t::IsValid() const {
-  ZT_CHECK_IMPL();
+  if (!m_pImpl) return false;  // moved from
   return m_pImpl->IsValid();
 }
 
 void* Dll_t::GetFunc(const char* pszName) {
-  ZT_CHECK_IMPL();
+  ZT_CHECK_IMPL_RET(nullptr);
   return m_pImpl->GetFunc(pszName);
 }
 
 const char* Dll_t::GetFile() {
-  ZT_CHECK_IMPL();
+  ZT_CHECK_IMPL_RET(nullptr);
   return m_pImpl->GetFile();
 }
 

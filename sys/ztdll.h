@@ -18,6 +18,10 @@ class Dll_t {
   ~Dll_t();
   Dll_t(const Dll_t&) = delete;
   Dll_t& operator=(const Dll_t&) = delete;
+  // Moving hands the state over; the moved-from object is left without one: IsValid() false,
+  // every other operation reports the implementation guard and does nothing. Copies: none.
+  Dll_t(Dll_t&& Other) noexcept;
+  Dll_t& operator=(Dll_t&& Other) noexcept;
 
   // True when the library is loaded.
   bool IsValid() const;

@@ -168,25 +168,38 @@ DirList_t::DirList_t(const char* pszFullDir, bool bSubDirs, bool bDirs, bool bFi
 
 DirList_t::~DirList_t() { delete m_pImpl; }
 
+DirList_t::DirList_t(DirList_t&& Other) noexcept : m_pImpl(Other.m_pImpl) {
+  Other.m_pImpl = nullptr;
+}
+
+DirList_t& DirList_t::operator=(DirList_t&& Other) noexcept {
+  if (this != &Other) {
+    delete m_pImpl;
+    m_pImpl = Other.m_pImpl;
+    Other.m_pImpl = nullptr;
+  }
+  return *this;
+}
+
 bool DirList_t::IsValid() const {
-  ZT_CHECK_IMPL();
+  if (!m_pImpl) return false;  // moved from
   return !m_pImpl->m_strDir.empty();
 }
 
 const char* DirList_t::GetDir() const {
-  ZT_CHECK_IMPL();
+  ZT_CHECK_IMPL_RET(nullptr);
   ZT_CHECK_RETV(IsValid(), 0);
   return m_pImpl->m_strDir.c_str();
 }
 
 int DirList_t::GetNum() const {
-  ZT_CHECK_IMPL();
+  ZT_CHECK_IMPL_RET(0);
   ZT_CHECK_RETV(IsValid(), 0);
   return static_cast<int>(m_pImpl->m_vEntries.size());
 }
 
 const char* DirList_t::GetEntry(int nIndex) const {
-  ZT_CHECK_IMPL();
+  ZT_CHECK_IMPL_RET(nullptr);
   ZT_CHECK_RETV(IsValid(), 0);
   ZT_CHECK_RETV(nIndex >= 0 && nIndex < GetNum(), 0);
   return m_pImpl->m_vEntries[static_cast<size_t>(nIndex)].c_str();

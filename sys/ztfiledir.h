@@ -56,6 +56,10 @@ class DirList_t {
   ~DirList_t();
   DirList_t(const DirList_t&) = delete;
   DirList_t& operator=(const DirList_t&) = delete;
+  // Moving hands the state over; the moved-from object is left without one: IsValid() false,
+  // every other operation reports the implementation guard and does nothing. Copies: none.
+  DirList_t(DirList_t&& Other) noexcept;
+  DirList_t& operator=(DirList_t&& Other) noexcept;
 
   // True when the directory string is not empty, whether or not the directory exists.
   bool IsValid() const;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,11 @@ constexpr int kSummaryBufLen = 96;
 constexpr std::uint64_t kIntervalsPerMs = 10000;  // 100-ns intervals
 
 const char* const g_pszSummary = "o.LOG %u warning(s), %u error(s) found.";
+
+// The virtual table of this module's implementation objects, recorded by the first one made.
+// An implementation object with another table was made by another module's copy of this code
+// (or is none of ours): it is reached only through its virtual operations.
+const void* g_pOwnImplTable = nullptr;
 
 // The state of one log. Other logs (possibly of another module, with their own copy of this
 // code) are reached only through their virtual operations.
@@ -84,8 +90,16 @@ int FormatStamp(char* pszOut, unsigned uSec, unsigned uMs) {
   return static_cast<int>(p - pszOut);
 }
 
+// This module's implementation object behind pImpl, or null when pImpl is another module's.
+LogImpl_t* OwnImpl(Log_t* pImpl) {
+  const void* pTable = nullptr;
+  std::memcpy(&pTable, static_cast<const void*>(pImpl), sizeof pTable);
+  return pTable == g_pOwnImplTable ? static_cast<LogImpl_t*>(pImpl) : nullptr;
+}
+
 LogImpl_t::LogImpl_t(unsigned uFlags, unsigned uMaxHist, const char* pszFile)
     : m_uFlags(uFlags), m_uMaxHist(uMaxHist) {
+  std::memcpy(&g_pOwnImplTable, static_cast<const void*>(this), sizeof g_pOwnImplTable);
   if ((uFlags & LOG_FILE) && pszFile) m_pFile = std::fopen(pszFile, "w");
 }
 
@@ -198,28 +212,39 @@ Log_t::Log_t() : m_pImpl(nullptr) {}
 
 Log_t::~Log_t() { delete m_pImpl; }
 
+Log_t::Log_t(Log_t&& Other) noexcept : m_pImpl(Other.m_pImpl) {
+  Other.m_pImpl = nullptr;
+}
+
+Log_t& Log_t::operator=(Log_t&& Other) noexcept {
+  if (this != &Other) {
+    delete m_pImpl;
+    m_pImpl = Other.m_pImpl;
+    Other.m_pImpl = nullptr;
+  }
+  return *this;
+}
+
+bool Log_t::IsValid() const { return m_pImpl != nullptr; }
+
 void Log_t::Bind(Log_t* pAppLog) {
-  ZT_CHECK_IMPL();
-  if (!m_pImpl) return;
+  ZT_CHECK_IMPL_RET();
   // The implementation objects are what is bound: the only data read from the other log.
   m_pImpl->Bind(pAppLog ? pAppLog->m_pImpl : nullptr);
 }
 
 void Log_t::RegisterSrc(Log_t* pSrc, bool bAdd) {
-  ZT_CHECK_IMPL();
-  if (!m_pImpl) return;
+  ZT_CHECK_IMPL_RET();
   m_pImpl->RegisterSrc(pSrc, bAdd);
 }
 
 void Log_t::Write(const char* pszText, bool bAssert) {
-  ZT_CHECK_IMPL();
-  if (!m_pImpl) return;
+  ZT_CHECK_IMPL_RET();
   m_pImpl->Write(pszText, bAssert);
 }
 
 void Log_t::Printf(const char* pszFmt, ...) {
-  ZT_CHECK_IMPL();
-  if (!m_pImpl) return;
+  ZT_CHECK_IMPL_RET();
   // Full 64-bit difference; the milliseconds wrap after 2^32 like a 32-bit tick count.
   const std::uint64_t uElapsed = platform::CurrentTime() - platform::ProcessCreationTime();
   const auto uMs = static_cast<std::uint32_t>(uElapsed / kIntervalsPerMs);
@@ -241,36 +266,62 @@ void Log_t::Printf(const char* pszFmt, ...) {
     szBuf[--nLen] = '\0';
     bAssert = true;
   }
-  // The implementation's Write, with the length already known.
-  static_cast<LogImpl_t*>(m_pImpl)->WriteLine(szBuf, static_cast<std::size_t>(nLen), bAssert);
+  if (LogImpl_t* pOwn = OwnImpl(m_pImpl))
+    pOwn->WriteLine(szBuf, static_cast<std::size_t>(nLen), bAssert);  // the length is known
+  else
+    m_pImpl->Write(szBuf, bAssert);  // another module's log: its own code writes the line
 }
 
+// The views read the implementation's state directly, which only this module's own objects allow.
 unsigned Log_t::Warnings() const {
-  ZT_CHECK_IMPL();
-  return m_pImpl ? static_cast<const LogImpl_t*>(m_pImpl)->m_uWarnings : 0;
+  ZT_CHECK_IMPL_RET(0);
+  ZT_CHECK_RETV(OwnImpl(m_pImpl), 0);
+  return OwnImpl(m_pImpl)->m_uWarnings;
 }
 
 unsigned Log_t::Errors() const {
-  ZT_CHECK_IMPL();
-  return m_pImpl ? static_cast<const LogImpl_t*>(m_pImpl)->m_uErrors : 0;
+  ZT_CHECK_IMPL_RET(0);
+  ZT_CHECK_RETV(OwnImpl(m_pImpl), 0);
+  return OwnImpl(m_pImpl)->m_uErrors;
 }
 
 unsigned Log_t::HistoryCount() const {
-  ZT_CHECK_IMPL();
-  return m_pImpl ? static_cast<unsigned>(static_cast<const LogImpl_t*>(m_pImpl)->m_History.size())
-                 : 0;
+  ZT_CHECK_IMPL_RET(0);
+  ZT_CHECK_RETV(OwnImpl(m_pImpl), 0);
+  return static_cast<unsigned>(OwnImpl(m_pImpl)->m_History.size());
 }
 
 const char* Log_t::HistoryLine(unsigned uIndex) const {
-  ZT_CHECK_IMPL();
-  if (!m_pImpl) return nullptr;
-  const std::deque<std::string>& History = static_cast<const LogImpl_t*>(m_pImpl)->m_History;
+  ZT_CHECK_IMPL_RET(nullptr);
+  ZT_CHECK_RETV(OwnImpl(m_pImpl), nullptr);
+  const std::deque<std::string>& History = OwnImpl(m_pImpl)->m_History;
   return uIndex < History.size() ? History[uIndex].c_str() : nullptr;
 }
 
+namespace {
+
+bool g_bDefaultEnded = false;
+
+// The default log; the moment it starts to be destroyed, GetLog() turns to the ended log.
+class DefaultLog_t final : public Log_t {
+ public:
+  DefaultLog_t() : Log_t(LOG_HISTORY, 1024, "zt.log") {}
+  ~DefaultLog_t() override { g_bDefaultEnded = true; }
+};
+
+// What GetLog() hands out after the end: a log without implementation, never destroyed.
+class EndedLog_t final : public Log_t {};
+
+}  // namespace
+
 Log_t& GetLog() {
-  static Log_t DefaultLog(LOG_HISTORY, 1024, "zt.log");
-  return DefaultLog;
+  if (g_bDefaultEnded) {
+    alignas(EndedLog_t) static unsigned char s_acEnded[sizeof(EndedLog_t)];
+    static EndedLog_t* const s_pEnded = new (s_acEnded) EndedLog_t;
+    return *s_pEnded;
+  }
+  static DefaultLog_t s_DefaultLog;
+  return s_DefaultLog;
 }
 
 }  // namespace zt::sys

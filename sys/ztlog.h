@@ -57,8 +57,11 @@ class Log_t {
   // Stamps, formats (printf rules) and writes a message.
   void Printf(const char* pszFmt, ...) ZT_LOG_PRINTF(2, 3);
 
-  // Read-only views of this log's own state (idle while it is bound); for logs made by this
-  // module's copy of the code, not for a Log_t handed over by another module.
+  // Read-only views of this log's own state (idle while it is bound). They read the state
+  // directly, so they serve only logs made by this module's copy of the code: for a Log_t made by
+  // another module (say, the program that loaded this library) they report a failed check and
+  // return 0 or null. Every other operation serves any log: what reaches the implementation goes
+  // through the four virtual operations, so the side that made a log runs its code for it.
   unsigned Warnings() const;
   unsigned Errors() const;
   unsigned HistoryCount() const;
@@ -68,6 +71,14 @@ class Log_t {
 
   Log_t(const Log_t&) = delete;
   Log_t& operator=(const Log_t&) = delete;
+  // Moving hands the log over, bindings included (they are to its implementation, which stays
+  // where it is); the moved-from object is left without one: IsValid() false, every other
+  // operation reports the implementation guard and does nothing. Copies: none.
+  Log_t(Log_t&& Other) noexcept;
+  Log_t& operator=(Log_t&& Other) noexcept;
+
+  // False only for a moved-from object.
+  bool IsValid() const;
 
  protected:
   // The base part of an implementation object: no implementation of its own.
@@ -79,6 +90,11 @@ class Log_t {
 
 // The default log of this program or library: Log_t(LOG_HISTORY, 1024, "zt.log"), created on the
 // first call and destroyed with the other statics.
+// After that (say, in the destructor of a static object made before the first call, which
+// outlives it) GetLog() returns another log, one without implementation that is never destroyed:
+// each of its operations reports the implementation guard and does nothing (lines written to it
+// are lost; the views return 0 or null; binding a log to it unbinds that log). A reference taken
+// from GetLog() before the end must not be used after it.
 Log_t& GetLog();
 
 }  // namespace zt::sys

@@ -23,10 +23,35 @@ namespace {
 
 // ---- allocation kinds ---------------------------------------------------------------------------
 
-enum { MM_NEW = 0, MM_DELETE = 1, MM_NEW_ARR = 2, MM_DELETE_ARR = 3 };
+// The aligned forms lay their blocks out differently (see AllocateAligned), so they are kinds of
+// their own: a block must go back through the family it came from.
+enum {
+  MM_NEW = 0,
+  MM_DELETE = 1,
+  MM_NEW_ARR = 2,
+  MM_DELETE_ARR = 3,
+  MM_NEW_ALIGNED = 4,
+  MM_DELETE_ALIGNED = 5,
+  MM_NEW_ARR_ALIGNED = 6,
+  MM_DELETE_ARR_ALIGNED = 7,
+};
 
 // The accepted (allocation kind, release kind) pairs.
-constexpr int g_aKindPairs[2][2] = {{MM_NEW, MM_DELETE}, {MM_NEW_ARR, MM_DELETE_ARR}};
+constexpr int g_aKindPairs[4][2] = {{MM_NEW, MM_DELETE},
+                                    {MM_NEW_ARR, MM_DELETE_ARR},
+                                    {MM_NEW_ALIGNED, MM_DELETE_ALIGNED},
+                                    {MM_NEW_ARR_ALIGNED, MM_DELETE_ARR_ALIGNED}};
+
+// The allocation kind that pairs with a release kind.
+int PairedAllocKind(int nReleaseKind) {
+  for (const auto& aPair : g_aKindPairs)
+    if (aPair[1] == nReleaseKind) return aPair[0];
+  return MM_NEW;
+}
+
+bool IsAlignedKind(int nAllocKind) {
+  return nAllocKind == MM_NEW_ALIGNED || nAllocKind == MM_NEW_ARR_ALIGNED;
+}
 
 bool IsKindPair(int nAllocKind, int nReleaseKind) {
   for (const auto& aPair : g_aKindPairs)
@@ -38,10 +63,14 @@ bool IsKindPair(int nAllocKind, int nReleaseKind) {
 
 MemTrapHook_t g_pTrapHook = nullptr;
 void* (*g_pfnMalloc)(std::size_t) = [](std::size_t uSize) { return std::malloc(uSize); };
+void (*g_pfnFree)(void*) = [](void* p) { std::free(p); };
 
-// A macro, so that a debugger stops in the function whose check failed.
+// A macro, so that a debugger stops in the function whose check failed. Without a debugger the
+// trap ends the process before the runtime flushes the C streams: what the program printed to a
+// file or a pipe is written out first.
 #define ZT_MEMMGR_TRAP(nTrap)                  \
   do {                                         \
+    std::fflush(nullptr);                      \
     if (g_pTrapHook)                           \
       g_pTrapHook(nTrap);                      \
     else                                       \
@@ -72,6 +101,12 @@ struct Site_t {
 
 constexpr Site_t g_DefaultSite{};
 Site_t g_Site;
+bool g_bSiteSet = false;  // g_Site holds a site that no allocation took yet
+
+void ResetSite() {
+  g_Site = g_DefaultSite;
+  g_bSiteSet = false;
+}
 
 // ---- basic layer --------------------------------------------------------------------------------
 
@@ -280,6 +315,10 @@ class Tracker_t {
     int m_nSize;
     int m_nKind;  // kReleased for a released record
     Site_t m_Site;
+    // The block now at the address is laid out as an aligned one. Mostly its record's kind says
+    // so, but a record that stays after a mismatched release may outlive its block, and a block
+    // of the other layout may then come to the same address.
+    bool m_bAligned;
   };
 
   Tracker_t() = default;
@@ -289,8 +328,9 @@ class Tracker_t {
   void Add(void* p, int nSize, int nKind, Site_t Site);
   // True when the caller is to release the block: it was recorded (even with the wrong kind), or p
   // is null. False for an address that is not recorded: it was never allocated here or was
-  // already released, so it must not reach free.
-  bool Remove(void* p, int nKind);
+  // already released, so it must not reach free. For a recorded block, *pbAligned (when given)
+  // tells whether it was allocated aligned: that, not the release's kind, tells how to free it.
+  bool Remove(void* p, int nKind, bool* pbAligned = nullptr);
   unsigned GetNum() const { return m_uRecorded; }
   int GetSize() const { return m_nSize; }
   int GetMaxSize() const { return m_nMaxSize; }
@@ -326,12 +366,15 @@ class Tracker_t {
 
 void Tracker_t::Add(void* p, int nSize, int nKind, Site_t Site) {
   if (!p) ZT_MEMMGR_TRAP(MM_TRAP_NULL_BLOCK);
-  const ValT_t Val{nSize, nKind, Site};
+  const ValT_t Val{nSize, nKind, Site, IsAlignedKind(nKind)};
   const auto it = m_Index.Find(p);
   if (it != m_Map.end()) {
     // An address that is still recorded keeps its old record, and the dropped one's bytes are not
-    // counted: m_nSize stays the sum of the recorded blocks.
-    if (it->second.m_nKind != kReleased) return (void)(g_Site = g_DefaultSite);
+    // counted: m_nSize stays the sum of the recorded blocks. Only the layout is the new block's.
+    if (it->second.m_nKind != kReleased) {
+      it->second.m_bAligned = Val.m_bAligned;
+      return ResetSite();
+    }
     it->second = Val;
     --m_uReleased;
   } else {
@@ -341,7 +384,7 @@ void Tracker_t::Add(void* p, int nSize, int nKind, Site_t Site) {
   ++m_uRecorded;
   m_nSize += nSize;
   if (m_nSize > m_nMaxSize) m_nMaxSize = m_nSize;
-  g_Site = g_DefaultSite;
+  ResetSite();
 }
 
 void Tracker_t::Release(Map_t::iterator it) {
@@ -363,13 +406,14 @@ void Tracker_t::Sweep() {
   m_uReleased = 0;
 }
 
-bool Tracker_t::Remove(void* p, int nKind) {
+bool Tracker_t::Remove(void* p, int nKind, bool* pbAligned) {
   if (!p) return true;
   const auto it = FindRecorded(p);
   if (it == m_Map.end()) {
     ZT_MEMMGR_TRAP(MM_TRAP_UNKNOWN_BLOCK);
     return false;
   }
+  if (pbAligned) *pbAligned = it->second.m_bAligned;
   if (!IsKindPair(it->second.m_nKind, nKind)) {
     ZT_MEMMGR_TRAP(MM_TRAP_KIND_MISMATCH);
     return true;  // the record stays and shows as a leak
@@ -426,12 +470,6 @@ void* Allocate(std::size_t uSize, int nKind) {
   return p;
 }
 
-void Release(void* p, int nKind) {
-  EnsureSetUp();
-  if (!g_bTornDown && !TheTracker().Remove(p, nKind)) return;
-  RawFree(p);
-}
-
 // Over-aligned blocks: malloc's block with room to align, its address stored just before the
 // aligned one. The tracker records the aligned address and the requested size.
 void* AllocateAligned(std::size_t uSize, std::align_val_t Align, int nKind) {
@@ -449,10 +487,17 @@ void* AllocateAligned(std::size_t uSize, std::align_val_t Align, int nKind) {
   return p;
 }
 
-void ReleaseAligned(void* p, int nKind) {
+// Every release form. The block goes back to free as its record says it was allocated, whatever
+// the form: a release of the wrong family traps but never hands free an address malloc did not
+// give. Only after the teardown, with no records left, the form itself decides.
+void Release(void* p, int nKind) {
   EnsureSetUp();
-  if (!g_bTornDown && !TheTracker().Remove(p, nKind)) return;
-  RawFree(p ? static_cast<void**>(p)[-1] : nullptr);
+  bool bAligned = false;
+  if (g_bTornDown)
+    bAligned = IsAlignedKind(PairedAllocKind(nKind));
+  else if (!TheTracker().Remove(p, nKind, &bAligned))
+    return;
+  RawFree(p && bAligned ? static_cast<void**>(p)[-1] : p);
 }
 
 // ---- report -------------------------------------------------------------------------------------
@@ -532,6 +577,7 @@ void SetAllocSite(const char* pszFunc, const char* pszFile, int nLine) noexcept 
   if (pszFunc) CopyTail(g_Site.szFunc, pszFunc, kSiteText);
   if (pszFile) CopyTail(g_Site.szFile, pszFile, kSiteText);
   g_Site.nLine = nLine;
+  g_bSiteSet = true;
 }
 
 void SetModuleName(const char* pszName) noexcept {
@@ -572,7 +618,11 @@ void* RawAlloc(std::size_t uSize) noexcept {
 
 void RawFree(void* p) noexcept {
   g_Stats.OnFree();
-  std::free(p);
+  g_pfnFree(p);
+}
+
+void OnNewExpression(const volatile void*) noexcept {
+  if (g_bSiteSet) ResetSite();
 }
 
 MemTrapHook_t SetMemTrapHook(MemTrapHook_t pHook) noexcept {
@@ -583,16 +633,22 @@ MemTrapHook_t SetMemTrapHook(MemTrapHook_t pHook) noexcept {
 
 }  // namespace zt::sys
 
+// What users of the library make the linker pull this file in by (see ztmemmgr.cmake).
+extern "C" const int zt_memmgr_anchor = 0;
+
 // ---- the replaced global operators --------------------------------------------------------------
 
 using zt::sys::Allocate;
 using zt::sys::AllocateAligned;
 using zt::sys::MM_DELETE;
+using zt::sys::MM_DELETE_ALIGNED;
 using zt::sys::MM_DELETE_ARR;
+using zt::sys::MM_DELETE_ARR_ALIGNED;
 using zt::sys::MM_NEW;
+using zt::sys::MM_NEW_ALIGNED;
 using zt::sys::MM_NEW_ARR;
+using zt::sys::MM_NEW_ARR_ALIGNED;
 using zt::sys::Release;
-using zt::sys::ReleaseAligned;
 
 // The throwing forms never return null: every new-expression relies on that (the compiler builds
 // the object without a check). After the trap for a failed allocation they throw instead.
@@ -609,16 +665,16 @@ void* operator new[](std::size_t uSize, const std::nothrow_t&) noexcept {
   return Allocate(uSize, MM_NEW_ARR);
 }
 void* operator new(std::size_t uSize, std::align_val_t Align) {
-  return NonNull(AllocateAligned(uSize, Align, MM_NEW));
+  return NonNull(AllocateAligned(uSize, Align, MM_NEW_ALIGNED));
 }
 void* operator new[](std::size_t uSize, std::align_val_t Align) {
-  return NonNull(AllocateAligned(uSize, Align, MM_NEW_ARR));
+  return NonNull(AllocateAligned(uSize, Align, MM_NEW_ARR_ALIGNED));
 }
 void* operator new(std::size_t uSize, std::align_val_t Align, const std::nothrow_t&) noexcept {
-  return AllocateAligned(uSize, Align, MM_NEW);
+  return AllocateAligned(uSize, Align, MM_NEW_ALIGNED);
 }
 void* operator new[](std::size_t uSize, std::align_val_t Align, const std::nothrow_t&) noexcept {
-  return AllocateAligned(uSize, Align, MM_NEW_ARR);
+  return AllocateAligned(uSize, Align, MM_NEW_ARR_ALIGNED);
 }
 
 void operator delete(void* p) noexcept { Release(p, MM_DELETE); }
@@ -627,15 +683,15 @@ void operator delete(void* p, std::size_t) noexcept { Release(p, MM_DELETE); }
 void operator delete[](void* p, std::size_t) noexcept { Release(p, MM_DELETE_ARR); }
 void operator delete(void* p, const std::nothrow_t&) noexcept { Release(p, MM_DELETE); }
 void operator delete[](void* p, const std::nothrow_t&) noexcept { Release(p, MM_DELETE_ARR); }
-void operator delete(void* p, std::align_val_t) noexcept { ReleaseAligned(p, MM_DELETE); }
-void operator delete[](void* p, std::align_val_t) noexcept { ReleaseAligned(p, MM_DELETE_ARR); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { ReleaseAligned(p, MM_DELETE); }
+void operator delete(void* p, std::align_val_t) noexcept { Release(p, MM_DELETE_ALIGNED); }
+void operator delete[](void* p, std::align_val_t) noexcept { Release(p, MM_DELETE_ARR_ALIGNED); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { Release(p, MM_DELETE_ALIGNED); }
 void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-  ReleaseAligned(p, MM_DELETE_ARR);
+  Release(p, MM_DELETE_ARR_ALIGNED);
 }
 void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept {
-  ReleaseAligned(p, MM_DELETE);
+  Release(p, MM_DELETE_ALIGNED);
 }
 void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept {
-  ReleaseAligned(p, MM_DELETE_ARR);
+  Release(p, MM_DELETE_ARR_ALIGNED);
 }

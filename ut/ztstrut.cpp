@@ -1,11 +1,14 @@
 #include "ut/ztstrut.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <cwchar>
 #include <functional>
 #include <map>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -104,7 +107,13 @@ class TokBuf_t {
  public:
   void Assign(const char* pBegin, std::size_t uLen) {
     if (uLen + 1 > m_uCap) Grow(uLen + 1);
-    std::memcpy(m_pData, pBegin, uLen);
+    if (uLen <= 16 && uLen >= 8) {
+      // Path segments and words: two overlapping word copies instead of a call.
+      std::memcpy(m_pData, pBegin, 8);
+      std::memcpy(m_pData + uLen - 8, pBegin + uLen - 8, 8);
+    } else {
+      std::memcpy(m_pData, pBegin, uLen);
+    }
     m_pData[uLen] = '\0';
     m_uSize = uLen + 1;
   }
@@ -130,6 +139,20 @@ class TokBuf_t {
 
 class StrTokImpl_t {
  public:
+  // A tokenizer often lives for one short loop (an XML query makes one per call): the block of
+  // the last one destroyed is kept for the next, so that steady use allocates nothing. One
+  // spare block for all threads, taken and given back atomically; it is never freed, so it
+  // stays reachable until the process ends.
+  static void* operator new(std::size_t uSize) {
+    if (void* p = s_pSpare.exchange(nullptr, std::memory_order_acquire)) return p;
+    if (void* p = std::malloc(uSize)) return p;
+    throw std::bad_alloc();
+  }
+  static void operator delete(void* p) {
+    void* pNone = nullptr;
+    if (p && !s_pSpare.compare_exchange_strong(pNone, p, std::memory_order_release)) std::free(p);
+  }
+
   StrTokImpl_t(const char* pszText, const char* pszSprs, char cQuote)
       : m_pszText(pszText),
         m_pszSprs(pszSprs),
@@ -137,12 +160,16 @@ class StrTokImpl_t {
         m_uLen(pszText ? std::strlen(pszText) : 0),
         m_uPos(0) {
     if (pszSprs) {
-      for (const char* p = pszSprs; *p; ++p) {
-        const unsigned char c = static_cast<unsigned char>(*p);
-        m_auSprBits[c >> 6] |= std::uint64_t{1} << (c & 63u);
+      // Most sets are one character (" " for command lines, "/" for paths): a plain compare,
+      // and no table to build.
+      if (pszSprs[0] && !pszSprs[1]) {
+        m_cOneSpr = pszSprs[0];
+      } else {
+        for (const char* p = pszSprs; *p; ++p) {
+          const unsigned char c = static_cast<unsigned char>(*p);
+          m_auSprBits[c >> 6] |= std::uint64_t{1} << (c & 63u);
+        }
       }
-      // Most sets are one character (" " for command lines, "/" for paths): a plain compare.
-      if (pszSprs[0] && !pszSprs[1]) m_cOneSpr = pszSprs[0];
     }
   }
 
@@ -171,14 +198,23 @@ class StrTokImpl_t {
   // The separator set as a 256-bit table, built once, and its only character when it has one.
   std::uint64_t m_auSprBits[4] = {};
   char m_cOneSpr = '\0';
+
+  static std::atomic<void*> s_pSpare;
 };
+
+std::atomic<void*> StrTokImpl_t::s_pSpare{nullptr};
 
 const char* StrTokImpl_t::GetNextTok() {
   // Without a separator set there is nothing to split on: no tokens at all.
   if (!m_pszSprs || m_uPos >= m_uLen) return nullptr;
   const char* const pEnd = m_pszText + m_uLen;
   const char* pStart = m_pszText + m_uPos;
-  while (pStart < pEnd && IsSpr(*pStart)) ++pStart;
+  const char cOneSpr = m_cOneSpr;
+  if (cOneSpr) {
+    while (pStart < pEnd && *pStart == cOneSpr) ++pStart;
+  } else {
+    while (pStart < pEnd && IsSpr(*pStart)) ++pStart;
+  }
   if (pStart == pEnd) {
     // Only separators were left: no trailing empty token (see the header).
     m_uPos = m_uLen;
@@ -190,7 +226,11 @@ const char* StrTokImpl_t::GetNextTok() {
     pTokEnd = static_cast<const char*>(std::memchr(pStart, m_cQuote, pEnd - pStart));
   } else {
     pTokEnd = pStart + 1;
-    while (pTokEnd < pEnd && !IsSpr(*pTokEnd)) ++pTokEnd;
+    if (cOneSpr) {
+      while (pTokEnd < pEnd && *pTokEnd != cOneSpr) ++pTokEnd;
+    } else {
+      while (pTokEnd < pEnd && !IsSpr(*pTokEnd)) ++pTokEnd;
+    }
   }
   if (!pTokEnd) {
     // An unclosed quote: the rest of the text.
@@ -208,13 +248,25 @@ StrTok_t::StrTok_t(const char* pszText, const char* pszSprs, char cQuote)
   ZT_CHECK_RET(pszText && pszSprs);
 }
 
-StrTok_t::~StrTok_t() {
-  ZT_CHECK_IMPL();
-  delete m_pImpl;
+StrTok_t::~StrTok_t() { delete m_pImpl; }
+
+StrTok_t::StrTok_t(StrTok_t&& Other) noexcept : m_pImpl(Other.m_pImpl) {
+  Other.m_pImpl = nullptr;
 }
 
+StrTok_t& StrTok_t::operator=(StrTok_t&& Other) noexcept {
+  if (this != &Other) {
+    delete m_pImpl;
+    m_pImpl = Other.m_pImpl;
+    Other.m_pImpl = nullptr;
+  }
+  return *this;
+}
+
+bool StrTok_t::IsValid() const { return m_pImpl != nullptr; }
+
 const char* StrTok_t::GetNextTok() {
-  ZT_CHECK_IMPL();
+  ZT_CHECK_IMPL_RET(nullptr);
   return m_pImpl->GetNextTok();
 }
 
@@ -298,28 +350,40 @@ CmdLn_t::CmdLn_t(int argc, const char* const* argv) : m_pImpl(new CmdLnImpl_t) {
   m_pImpl->TakeArgs(argc, argv);
 }
 
-CmdLn_t::~CmdLn_t() {
-  ZT_CHECK_IMPL();
-  delete m_pImpl;
+CmdLn_t::~CmdLn_t() { delete m_pImpl; }
+
+CmdLn_t::CmdLn_t(CmdLn_t&& Other) noexcept : m_pImpl(Other.m_pImpl) {
+  Other.m_pImpl = nullptr;
 }
 
+CmdLn_t& CmdLn_t::operator=(CmdLn_t&& Other) noexcept {
+  if (this != &Other) {
+    delete m_pImpl;
+    m_pImpl = Other.m_pImpl;
+    Other.m_pImpl = nullptr;
+  }
+  return *this;
+}
+
+bool CmdLn_t::IsValid() const { return m_pImpl != nullptr; }
+
 const char* CmdLn_t::GetKeyVal(const char* pszKey) const {
-  ZT_CHECK_IMPL();
+  ZT_CHECK_IMPL_RET(nullptr);
   return m_pImpl->GetKeyVal(pszKey);
 }
 
 int CmdLn_t::GetNumToks() const {
-  ZT_CHECK_IMPL();
+  ZT_CHECK_IMPL_RET(0);
   return m_pImpl->GetNumToks();
 }
 
 const char* CmdLn_t::GetTok(int nIdx) const {
-  ZT_CHECK_IMPL();
+  ZT_CHECK_IMPL_RET(nullptr);
   return m_pImpl->GetTok(nIdx);
 }
 
 int CmdLn_t::FindTok(const char* pszTok) const {
-  ZT_CHECK_IMPL();
+  ZT_CHECK_IMPL_RET(-1);
   return m_pImpl->FindTok(pszTok);
 }
 

@@ -85,6 +85,13 @@ class StrTok_t {
   ~StrTok_t();
   StrTok_t(const StrTok_t&) = delete;
   StrTok_t& operator=(const StrTok_t&) = delete;
+  // Moving hands the state over; the moved-from object is left without one: IsValid() false,
+  // every other operation reports the implementation guard and does nothing. Copies: none.
+  StrTok_t(StrTok_t&& Other) noexcept;
+  StrTok_t& operator=(StrTok_t&& Other) noexcept;
+
+  // False only for a moved-from object.
+  bool IsValid() const;
 
   // The next token, or null when the text holds no more.
   const char* GetNextTok();
@@ -113,6 +120,13 @@ class CmdLn_t {
   ~CmdLn_t();
   CmdLn_t(const CmdLn_t&) = delete;
   CmdLn_t& operator=(const CmdLn_t&) = delete;
+  // Moving hands the state over; the moved-from object is left without one: IsValid() false,
+  // every other operation reports the implementation guard and does nothing. Copies: none.
+  CmdLn_t(CmdLn_t&& Other) noexcept;
+  CmdLn_t& operator=(CmdLn_t&& Other) noexcept;
+
+  // False only for a moved-from object.
+  bool IsValid() const;
 
   // The value of the key pszKey (named without its dash), or null.
   // Check: ZT_CHECK_RETV(pszKey, 0).

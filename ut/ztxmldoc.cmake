@@ -2,4 +2,4 @@
 zt_add_module(ztxmldoc
   SOURCES ztxmldoc.cpp
   MODULES ztstrut ztassert
-  LIBS    tinyxml)
+  LIBS    zt_tinyxml)

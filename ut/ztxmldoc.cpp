@@ -190,23 +190,33 @@ XmlDoc_t::XmlDoc_t(const char* pszData, bool /*bFromMem*/) : m_pImpl(new XmlDocI
   m_pImpl->Parse(pszData);
 }
 
-XmlDoc_t::~XmlDoc_t() {
-  ZT_CHECK_IMPL();
-  delete m_pImpl;
+XmlDoc_t::~XmlDoc_t() { delete m_pImpl; }
+
+XmlDoc_t::XmlDoc_t(XmlDoc_t&& Other) noexcept : m_pImpl(Other.m_pImpl) {
+  Other.m_pImpl = nullptr;
+}
+
+XmlDoc_t& XmlDoc_t::operator=(XmlDoc_t&& Other) noexcept {
+  if (this != &Other) {
+    delete m_pImpl;
+    m_pImpl = Other.m_pImpl;
+    Other.m_pImpl = nullptr;
+  }
+  return *this;
 }
 
 bool XmlDoc_t::IsValid() const {
-  ZT_CHECK_IMPL();
+  if (!m_pImpl) return false;  // moved from
   return m_pImpl->IsValid();
 }
 
 bool XmlDoc_t::GetStr(const char* pszQuery, const char*& pszVal) const {
-  ZT_CHECK_IMPL();
+  ZT_CHECK_IMPL_RET(false);
   return m_pImpl->GetStr(pszQuery, pszVal);
 }
 
 bool XmlDoc_t::GetInt(const char* pszQuery, int& nVal) const {
-  ZT_CHECK_IMPL();
+  ZT_CHECK_IMPL_RET(false);
   return m_pImpl->GetInt(pszQuery, nVal);
 }
 

@@ -39,6 +39,10 @@ class XmlDoc_t {
   ~XmlDoc_t();
   XmlDoc_t(const XmlDoc_t&) = delete;
   XmlDoc_t& operator=(const XmlDoc_t&) = delete;
+  // Moving hands the state over; the moved-from object is left without one: IsValid() false,
+  // every other operation reports the implementation guard and does nothing. Copies: none.
+  XmlDoc_t(XmlDoc_t&& Other) noexcept;
+  XmlDoc_t& operator=(XmlDoc_t&& Other) noexcept;
 
   // True when a document is held. Queries on an invalid document give false.
   bool IsValid() const;

@@ -8,12 +8,16 @@
 #include <map>
 #include <set>
 
+#include <stdio.h>
+#include <unistd.h>
+
 namespace zt::bench {
 namespace {
 
 struct Ratio_t {
   std::string strLabel, strNum, strDen;
   Goal_t Goal;
+  double dScale;
 };
 struct Counter_t {
   std::string strLabel, strBench, strCounter;
@@ -32,6 +36,7 @@ struct CaseRatios_t {
 struct State_t {
   std::string strProgram, strJson, strQuickFilter;
   bool bQuick = false;
+  bool bNoColour = false;
   int nRepetitions = 5;
   std::vector<Ratio_t> vRatios;
   std::vector<Counter_t> vCounters;
@@ -52,6 +57,7 @@ struct Samples_t {
 
 class Reporter_t : public benchmark::ConsoleReporter {
  public:
+  explicit Reporter_t(OutputOptions Opts) : ConsoleReporter(Opts) {}
   void ReportRuns(const std::vector<Run>& vRuns) override {
     bool bAggregates = false;
     for (const Run& R : vRuns) {
@@ -162,12 +168,12 @@ void PrintAndCollect(std::vector<Line_t>& vLines, const char* pszKind, const std
 }
 
 // Repetition by repetition: the i-th run of one against the i-th of the other.
-std::vector<double> PairedRatios(const Samples_t* pNum, const Samples_t* pDen) {
+std::vector<double> PairedRatios(const Samples_t* pNum, const Samples_t* pDen, double dScale = 1) {
   std::vector<double> vd;
   if (!pNum || !pDen) return vd;
   const std::size_t n = std::min(pNum->vdNs.size(), pDen->vdNs.size());
   for (std::size_t i = 0; i < n; ++i)
-    if (pDen->vdNs[i] > 0) vd.push_back(pNum->vdNs[i] / pDen->vdNs[i]);
+    if (pDen->vdNs[i] > 0) vd.push_back(dScale * pNum->vdNs[i] / pDen->vdNs[i]);
   return vd;
 }
 
@@ -215,8 +221,8 @@ void WriteJson(const Reporter_t& Rep, const std::vector<Line_t>& vLines) {
 }  // namespace
 
 void AddRatio(const std::string& strLabel, const std::string& strNum, const std::string& strDen,
-              Goal_t Goal) {
-  St().vRatios.push_back({strLabel, strNum, strDen, Goal});
+              Goal_t Goal, double dScale) {
+  St().vRatios.push_back({strLabel, strNum, strDen, Goal, dScale});
 }
 
 void AddCaseRatios(const std::string& strOurs, CaseGoal_t fnGoal) {
@@ -241,7 +247,10 @@ int Repetitions() { return St().nRepetitions; }
 bool Init(int* pArgc, char** argv, const char* pszProgram) {
   State_t& S = St();
   S.strProgram = pszProgram;
-  S.strJson = S.strProgram + ".json";
+  // Beside the program by default, so that a run from the source folder leaves nothing there.
+  const std::string strSelf = argv[0];
+  const std::size_t nSlash = strSelf.find_last_of('/');
+  S.strJson = (nSlash == std::string::npos ? "" : strSelf.substr(0, nSlash + 1)) + S.strProgram + ".json";
   // Our own options out; Google Benchmark's defaults in unless given.
   std::vector<std::string> vstrArgs{argv[0]};
   bool bReps = false, bMinTime = false, bFilter = false;
@@ -255,6 +264,7 @@ bool Init(int* pArgc, char** argv, const char* pszProgram) {
       bReps = bReps || str.rfind("--benchmark_repetitions=", 0) == 0;
       bMinTime = bMinTime || str.rfind("--benchmark_min_time=", 0) == 0;
       bFilter = bFilter || str.rfind("--benchmark_filter=", 0) == 0;
+      S.bNoColour = S.bNoColour || str == "--benchmark_color=false";
       vstrArgs.push_back(str);
     }
   }
@@ -281,7 +291,9 @@ bool Init(int* pArgc, char** argv, const char* pszProgram) {
 
 int RunAndReport() {
   const State_t& S = St();
-  Reporter_t Rep;
+  // Colours only for a terminal, as Google Benchmark's own default reporter does.
+  Reporter_t Rep(::isatty(::fileno(stdout)) && !S.bNoColour ? benchmark::ConsoleReporter::OO_ColorTabular
+                                                            : benchmark::ConsoleReporter::OO_Tabular);
   benchmark::RunSpecifiedBenchmarks(&Rep);
 
   std::vector<Line_t> vLines;
@@ -290,7 +302,7 @@ int RunAndReport() {
   std::printf("%-66s %9s %9s %9s  %-9s %s\n", "figure (a ratio: time of the first / time of the second)",
               "min", "median", "max", "goal", "status");
   for (const Ratio_t& R : S.vRatios)
-    PrintAndCollect(vLines, "ratio", R.strLabel, PairedRatios(Rep.Find(R.strNum), Rep.Find(R.strDen)),
+    PrintAndCollect(vLines, "ratio", R.strLabel, PairedRatios(Rep.Find(R.strNum), Rep.Find(R.strDen), R.dScale),
                     R.Goal);
   for (const CaseRatios_t& C : S.vCaseRatios) {
     for (const std::string& strName : Rep.Order()) {

@@ -7,7 +7,7 @@
 // Options of our own, beside Google Benchmark's:
 //   --quick          fewer repetitions, a short minimum time, and only the benchmarks the program
 //                    marked as its quick subset
-//   --zt_json=FILE   where the summary goes (default: <program>.json in the working directory)
+//   --zt_json=FILE   where the summary goes (default: <program>.json beside the program)
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -30,9 +30,10 @@ inline Goal_t AtMost(double dLimit) { return {Goal_t::kAtMost, dLimit}; }
 // After the runs: time of strNum / time of strDen, repetition by repetition. With a peer as strNum
 // and ours as strDen, above 1 means ours is faster; with ours against a limit, how close it comes.
 // Benchmark names are as registered, without Google Benchmark's attribute suffixes (real_time,
-// repeats:N, ...).
+// repeats:N, ...). dScale multiplies the ratio (for costs per unit when the two do different
+// amounts of work).
 void AddRatio(const std::string& strLabel, const std::string& strNum, const std::string& strDen,
-              Goal_t Goal = {});
+              Goal_t Goal = {}, double dScale = 1);
 
 // For benchmarks named "<case>/<implementation>": every implementation of a case against strOurs
 // (time of the other / time of ours), with the goal fnGoal gives for it.

@@ -70,6 +70,7 @@ struct Case_t {
   SDL_Surface* pDst;
   SDL_Surface* p8;   // (a)
   SDL_Surface* p32;  // (b)
+  std::vector<std::uint8_t> OpaqueIdx;  // the palette index of every opaque pixel, in stream order
   double dMeanRun, dOpaque;  // measured from the stream
 };
 
@@ -102,6 +103,7 @@ Case_t* MakeCase(int n, double dMeanRun, double dOpaque) {
       ++nRuns;
       x += c;
       nOpaquePx += o * c;
+      if (o) C->OpaqueIdx.insert(C->OpaqueIdx.end(), p + 1, p + 1 + c);
       p += o ? c + 1 : 1;
     }
   }
@@ -167,6 +169,27 @@ void Register(Case_t* C, const char* pszLabel, const char* pszWhere, int x, int 
   };
   benchmark::RegisterBenchmark((strCase + "/sdl2-8bit-key").c_str(), Sdl(C->p8));
   benchmark::RegisterBenchmark((strCase + "/sdl2-32bit-key-rle").c_str(), Sdl(C->p32));
+  if (std::strcmp(pszWhere, "whole") == 0) {
+    // The physical limit: the palette gather alone for the same opaque pixels, one after another,
+    // with no runs to walk and no transparent pixels to skip.
+    benchmark::RegisterBenchmark((strCase + "/gather-limit").c_str(), [=](benchmark::State& St) {
+      const std::uint32_t* const pPal = C->Pal.data();
+      const std::uint8_t* const pIdx = C->OpaqueIdx.data();
+      const std::size_t nPx = C->OpaqueIdx.size();
+      for (auto _ : St) {
+        std::uint32_t* pOut = C->Dst.data();
+        benchmark::DoNotOptimize(pOut);
+        for (std::size_t i = 0; i < nPx; ++i) pOut[i] = pPal[pIdx[i]];
+        benchmark::ClobberMemory();
+      }
+      Done(St);
+    });
+  } else if (std::strcmp(pszWhere, "half-off-left") == 0) {
+    // Half the columns are drawn: the cost per drawn pixel against the whole sprite's.
+    const std::string strWhole = strCase.substr(0, strCase.rfind('/')) + "/whole/zt";
+    zt::bench::AddRatio(strCase.substr(8) + ": cost per drawn pixel / whole sprite's", strCase + "/zt",
+                        strWhole, zt::bench::AtMost(1.3), double(C->n) / (C->n - (-x)));
+  }
 }
 
 void BM_Encode(benchmark::State& St, std::vector<Px_t>* pImg, int n) {
@@ -209,6 +232,7 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("Rle8Enc/1024x1024/run8/opaque50%/zt", BM_Encode, &g_Img, 1024);
   zt::bench::AddCaseRatios("zt", [](const std::string& strCase, const std::string& strImpl) {
     const double dRun = RunOf(strCase);
+    if (strImpl == "gather-limit") return dRun >= 32 ? zt::bench::AtLeast(0.9) : zt::bench::Goal_t{};
     if (strImpl == "sdl2-8bit-key" && dRun >= 8) return zt::bench::AtLeast(2.5);
     if (strImpl == "sdl2-32bit-key-rle") {
       if (dRun <= 2) return zt::bench::AtLeast(1.2);

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -15,9 +16,31 @@
 #include <tinyxml.h>
 
 #include "bench/common/ztbench.h"
+#include "ut/ztstrut.h"
 #include "ut/ztxmldoc.h"
 
+// Every heap allocation of the program, counted so that a query's allocations show in the figures.
+std::size_t g_uAllocs = 0;
+
+void* operator new(std::size_t uSize) {
+  ++g_uAllocs;
+  if (void* p = std::malloc(uSize ? uSize : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
 namespace {
+
+// Heap allocations per iteration of the measured loop, as a counter of the benchmark.
+struct AllocCount_t {
+  benchmark::State& State;
+  std::size_t uStart = g_uAllocs;
+  ~AllocCount_t() {
+    State.counters["allocs"] = benchmark::Counter(
+        static_cast<double>(g_uAllocs - uStart), benchmark::Counter::kAvgIterations);
+  }
+};
 
 std::string MakeDoc(int nFiles) {
   std::string str = "<?xml version=\"1.0\"?>\n<folder name=\"bench\">\n";
@@ -57,6 +80,8 @@ void Ours(benchmark::State& State, int nFiles, int nIdx, bool bInt) {
   const zt::ut::XmlDoc_t& Doc = *GetDocs(nFiles).ptrOurs;
   const std::string strQuery =
       "folder/file^" + std::to_string(nIdx) + (bInt ? "/@size" : "/@name");
+  Doc.IsValid();  // the first query of the run may set things up; steady state is measured
+  const AllocCount_t Count{State};
   for (auto _ : State) {
     if (bInt) {
       int nVal = 0;
@@ -70,8 +95,20 @@ void Ours(benchmark::State& State, int nFiles, int nIdx, bool bInt) {
   }
 }
 
+// The tokenizer alone on the same query: the share of a query's fixed cost that splitting the path
+// into copied segments takes, which no walk can save.
+void TokensOnly(benchmark::State& State, int nIdx, bool bInt) {
+  const std::string strQuery =
+      "folder/file^" + std::to_string(nIdx) + (bInt ? "/@size" : "/@name");
+  for (auto _ : State) {
+    zt::ut::StrTok_t Tok(strQuery.c_str(), "/", '"');
+    while (const char* psz = Tok.GetNextTok()) benchmark::DoNotOptimize(psz);
+  }
+}
+
 void TiHandle(benchmark::State& State, int nFiles, int nIdx, bool bInt) {
   TiXmlDocument& TiDoc = GetDocs(nFiles).TiDoc;
+  const AllocCount_t Count{State};
   for (auto _ : State) {
     const TiXmlElement* pElem =
         TiXmlHandle(&TiDoc).FirstChildElement("folder").ChildElement("file", nIdx).ToElement();
@@ -91,6 +128,7 @@ void PugiXPath(benchmark::State& State, int nFiles, int nIdx, bool bInt) {
   // XPath positions count from 1.
   const std::string strXPath =
       "/folder/file[" + std::to_string(nIdx + 1) + (bInt ? "]/@size" : "]/@name");
+  const AllocCount_t Count{State};
   for (auto _ : State) {
     const pugi::xpath_node Node = PugiDoc.select_node(strXPath.c_str());
     if (bInt) {
@@ -135,6 +173,9 @@ int main(int argc, char** argv) {
                                    [=](benchmark::State& S) { TiHandle(S, nFiles, nIdx, bInt); });
       benchmark::RegisterBenchmark(Name("pugixml", V.pszName, nFiles, R.pszAt, nIdx).c_str(),
                                    [=](benchmark::State& S) { PugiXPath(S, nFiles, nIdx, bInt); });
+      if (nFiles == 10)
+        benchmark::RegisterBenchmark(Name("StrTok_t", V.pszName, nFiles, R.pszAt, nIdx).c_str(),
+                                     [=](benchmark::State& S) { TokensOnly(S, nIdx, bInt); });
     }
   }
 
@@ -151,11 +192,18 @@ int main(int argc, char** argv) {
                                                           : zt::bench::Goal_t{};
       zt::bench::AddRatio(strCase + ": XmlDoc_t time / TiXmlHandle", strOurs,
                           Name("TiXmlHandle", V.pszName, R.nFiles, R.pszAt, R.nIdx), Floor);
+      if (R.nFiles == 10)
+        zt::bench::AddRatio(strCase + ": path tokenizer alone / TiXmlHandle",
+                            Name("StrTok_t", V.pszName, R.nFiles, R.pszAt, R.nIdx),
+                            Name("TiXmlHandle", V.pszName, R.nFiles, R.pszAt, R.nIdx));
       zt::bench::AddRatio(strCase + ": pugixml / XmlDoc_t",
                           Name("pugixml", V.pszName, R.nFiles, R.pszAt, R.nIdx), strOurs,
                           zt::bench::AtLeast(5));
     }
   }
+  for (const Variant_t& V : aVariants)
+    zt::bench::AddCounter(std::string(V.pszName) + " 10 middle: XmlDoc_t heap allocations per query",
+                          Name("XmlDoc_t", V.pszName, 10, "middle", 5), "allocs", zt::bench::AtMost(0));
   zt::bench::SetQuickFilter("/n=10/");
   return zt::bench::Main(argc, argv, "ztxmldoc_bench");
 }

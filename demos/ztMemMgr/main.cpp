@@ -12,9 +12,8 @@ void SomeFunc() {
 
 int main() {
   zt::sys::SetModuleName("main");
-  // Kept in volatile variables, so that the compiler cannot drop the unused allocations.
-  int* volatile pInt = new int;
-  char* volatile pBytes = new char[128];
+  int* pInt = new int;
+  char* pBytes = new char[128];
   SomeFunc();
   (void)pInt;
   (void)pBytes;

@@ -45,6 +45,8 @@
 //       moves and resizes the window so that its client area is w × h at screen point (x, y)
 //   cursor <x> <y>              moves the mouse pointer to that screen point
 //   show <class> <SW_ value>    ShowWindowAsync on the class's window (6 minimises, 9 restores)
+//   showto <class> <title> <SW_ value>   the same for that window (3 maximises)
+//   sizeto <class> <title> <w> <h>       sets that window's outer size, keeping its position
 #include <windows.h>
 
 #include <cstdio>
@@ -394,6 +396,18 @@ int main(int argc, char** argv) {
       if (hWnd) ::ShowWindowAsync(hWnd, std::atoi(Arg(2)));
       bOk = hWnd != nullptr;
       i += 3;
+    } else if (strCmd == "showto") {
+      HWND hWnd = NeedWindow(Arg(1), Arg(2), 5000);
+      if (hWnd) ::ShowWindowAsync(hWnd, std::atoi(Arg(3)));
+      bOk = hWnd != nullptr;
+      i += 4;
+    } else if (strCmd == "sizeto") {
+      HWND hWnd = NeedWindow(Arg(1), Arg(2), 5000);
+      if (hWnd)
+        ::SetWindowPos(hWnd, nullptr, 0, 0, std::atoi(Arg(3)), std::atoi(Arg(4)),
+                       SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+      bOk = hWnd != nullptr;
+      i += 5;
     } else if (strCmd == "cursor") {
       bOk = ::SetCursorPos(std::atoi(Arg(1)), std::atoi(Arg(2))) != FALSE;
       i += 3;

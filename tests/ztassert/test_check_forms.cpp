@@ -99,6 +99,27 @@ TEST(CheckForms, PlainMessageFailureAndVerificationTexts) {
   EXPECT_NE(Rec.Reports()[0].strFile.find("test_check_forms.cpp"), std::string::npos);
 }
 
+// A user macro in the condition; reported by its name, not by what it stands for.
+#define ZT_TEST_LIMIT 4
+#define ZT_TEST_MESSAGE "Limit reached!"
+
+TEST(CheckForms, TextsAreTheConditionAsWritten) {
+  CheckRecorder_t Rec;
+  const char* p = nullptr;
+  ZT_CHECK(p != NULL);
+  ZT_CHECK_MSG(p != NULL, "No block!");
+  ZT_CHECK(ZT_TEST_LIMIT < 3);
+  ZT_CHECK_MSG(ZT_TEST_LIMIT   <  3, ZT_TEST_MESSAGE);
+  ZT_CHECK_FAIL(ZT_TEST_MESSAGE);
+  ZT_CHECK_EXP(p != NULL);
+  [&] { ZT_CHECK_RET(p != NULL); }();
+  [&] { ZT_CHECK_RETV(ZT_TEST_LIMIT < 3, ZT_TEST_LIMIT); }();
+  EXPECT_EQ(Rec.Texts(), (Texts_t{"p != NULL", "p != NULL && \"No block!\"", "ZT_TEST_LIMIT < 3",
+                                  "ZT_TEST_LIMIT < 3 && ZT_TEST_MESSAGE", "0 && ZT_TEST_MESSAGE",
+                                  "bExp && \"p != NULL\"", "0 && \"p != NULL\" \"<return>\"",
+                                  "0 && \"ZT_TEST_LIMIT < 3\" \"<returns:>\" \"ZT_TEST_LIMIT\""}));
+}
+
 TEST(CheckForms, ConditionRunsOnceWithShortCircuit) {
   CheckRecorder_t Rec;
   g_nEvals = 0;
@@ -112,11 +133,3 @@ TEST(CheckForms, ConditionRunsOnceWithShortCircuit) {
   EXPECT_EQ(g_nEvals, 3);
   EXPECT_EQ(Rec.Texts().size(), 2u);
 }
-
-#if GTEST_HAS_DEATH_TEST && !defined(_WIN32)
-// Without the switch the same text reaches the runtime's assert.
-void DefaultReportPath();
-TEST(CheckFormsDeathTest, DefaultPathReportsThroughAssert) {
-  EXPECT_DEATH(DefaultReportPath(), "0 && \"pszStr\" \"<return>\"");
-}
-#endif

@@ -110,4 +110,9 @@ TEST_F(DialogMacros, ReportNamesExpressionMessageFunctionFileAndLine) {
 
   ZT_ASSERT(1 + 1 == 3);
   EXPECT_NE(Narrow(g_wstrText).find("\nmsg:\t-\nexp:\t1 + 1 == 3\n"), std::string::npos);
+
+  // The text as written, not what the compiler made of its macros.
+  const char* p = nullptr;
+  ZT_VERIFY_MSG(p != NULL, "m");
+  EXPECT_NE(Narrow(g_wstrText).find("\nexp:\tp != NULL\n"), std::string::npos) << Narrow(g_wstrText);
 }

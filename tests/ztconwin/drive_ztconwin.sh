@@ -94,6 +94,36 @@ press() {
   fi
 }
 
+# Outer size of a console: <title> <w> <h>.
+size_to() {
+  if [ -n "$emu" ]; then
+    drv sizeto ZT_RAP_CONWIN "$1" "$2" "$3" > /dev/null
+  else
+    xdotool windowsize "$(xdotool search --name "^$1\$" | head -n 1)" "$2" "$3"
+  fi
+  sleep 0.5
+}
+# A console as wide as a maximised one fits lines of a few hundred characters. Under Wine it is
+# maximised; the native font is wider, so there the window goes past the screen's width.
+widest() {
+  if [ -n "$emu" ]; then
+    drv showto ZT_RAP_CONWIN "$1" 3 > /dev/null
+    sleep 0.5
+  else
+    size_to "$1" 2000 1000
+  fi
+}
+# Many long entered lines: <title> <prefix> <first> <last>, as type_seq.
+type_long() {
+  if [ -n "$emu" ]; then
+    drv typeseq ZT_RAP_CONWIN "$1" 1 "$2" "$3" "$4" > /dev/null
+  else
+    click_input "$1"
+    # A carriage return is typed as the Return key (a line feed would be Linefeed).
+    xdotool type --delay 0 "$(seq -f "$2%g" "$3" "$4" | tr '\n' '\r')"
+  fi
+}
+
 # Text lines visible in the output pane of a console on a screenshot: bands of rows darker than
 # the pane's background.
 text_bands() {  # <screenshot> <title>
@@ -205,6 +235,57 @@ done
 [ "$(tail -n 1 "$work/trim")" = "lines: 301" ] || bad "trim: $(tail -n 1 "$work/trim")"
 [ "$(head -n 1 "$work/trim")" = "line: RECEIVED: p10" ] || bad "trim: first $(head -n 1 "$work/trim")"
 [ "$(tail -n 2 "$work/trim" | head -n 1)" = "line: RECEIVED: p310" ] || bad "trim: last $(tail -n 2 "$work/trim" | head -n 1)"
+
+# Narrow, then wide again: the prints made while narrow remove whole lines only (the first one
+# wraps into several display lines, so the second finds the limit inside a line), and the native
+# window keeps a minimum width, so the short lines are not spread one character per line. Under
+# Wine the console is made as narrow as a user can drag it.
+if [ -n "$emu" ]; then size_to "Console 2" 120 260; else size_to "Console 2" 1 1; fi
+set -- $(geometry "Console 2")
+[ "$3" -ge 100 ] || bad "narrowed console is $3 pixels wide"
+qs=qqqqqqqqqqqqqqqqqqqqqqqqqqqqqq
+type_real "Console 1" "$qs"
+type_real "Console 1" q
+for _ in $(seq 50); do
+  drv lines ZT_RAP_CONWIN "Console 2" 0 5000 > "$work/narrow"
+  [ "$(tail -n 2 "$work/narrow" | head -n 1)" = "line: RECEIVED: q" ] && break
+  sleep 0.1
+done
+size_to "Console 2" 750 260
+# What is left: consecutive whole lines up to p310, then the two new ones.
+awk -v want=310 -v qs="$qs" '
+  /^lines: / {next}
+  {lines[++n] = $0}
+  END {
+    if (lines[n - 1] != "line: RECEIVED: " qs || lines[n] != "line: RECEIVED: q") {print "last lines: " lines[n - 1] " / " lines[n]; exit 1}
+    k = n - 2
+    if (k < 100) {print "only " k " lines kept"; exit 1}
+    for (i = 1; i <= k; i++) {
+      w = "line: RECEIVED: p" (want - k + i)
+      if (lines[i] != w) {print "line " i ": " lines[i] ", expected " w; exit 1}
+    }
+  }' "$work/narrow" || bad "narrow console trim"
+
+# Long output in a wide console: past 65,535 characters each line still goes at the end.
+widest "Console 1"
+dots=$(printf '%0226d' 0 | tr 0 .)
+type_long "Console 1" "$dots" 1 300
+for _ in $(seq 300); do
+  drv lines ZT_RAP_CONWIN "Console 1" 0 5000 > "$work/long"
+  [ "$(tail -n 2 "$work/long" | head -n 1)" = "line: > ${dots}300" ] && break
+  sleep 0.2
+done
+chars=$(grep -v '^lines: ' "$work/long" | sed 's/^line: //' | wc -c)
+[ "$chars" -gt 65536 ] || bad "long output holds only $chars characters"
+awk -v dots="$dots" '
+  /^lines: / {next}
+  /^line: > \./ {
+    k++
+    if (k > 1 && $0 != "line: > " dots (prev + 1)) {print "after " prev ": " substr($0, 1, 60) "..."; exit 1}
+    prev = substr($0, length("line: > " dots) + 1)
+  }
+  END {if (prev != 300) {print "last long line " prev; exit 1}}' "$work/long" || bad "long output out of order"
+if [ -n "$emu" ]; then drv showto ZT_RAP_CONWIN "Console 1" 9 > /dev/null; else size_to "Console 1" 750 260; fi
 
 # Closing one console's window leaves the program running; "exit" in the other ends it.
 drv closeto ZT_RAP_CONWIN "Console 2" > /dev/null

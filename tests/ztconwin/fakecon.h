@@ -15,6 +15,7 @@ namespace zt::test {
 class FakeCon_t : public rap::ConFlow_t {
  public:
   explicit FakeCon_t(int nWrap = 0) : m_nWrap(nWrap) {}
+  void SetWrap(int nWrap) { m_nWrap = nWrap; }  // the pane was resized
 
   std::string m_strOut;
   std::string m_strIn;
@@ -57,9 +58,25 @@ class FakeCon_t : public rap::ConFlow_t {
  protected:
   void OutCheck() override { ZT_CHECK(m_hOutWnd); }
   int OutLineCount() override { return static_cast<int>(DisplayLines().size()); }
-  int OutLineLength(int nCharIdx) override {
-    // Only the first line is ever asked for.
-    return nCharIdx == 0 ? static_cast<int>(DisplayLines().front().size()) : -1;
+  int OutLineIndex(int nLine) override {
+    const std::vector<std::string> vDisp = DisplayLines();
+    if (nLine < 0 || nLine >= static_cast<int>(vDisp.size())) return -1;
+    // Display lines of one text line follow each other; a break separates text lines.
+    int nIdx = 0, nInLine = 0;
+    const std::vector<std::string> vLines = m_strOut.empty() ? std::vector<std::string>{""} : OutLines();
+    for (size_t i = 0, nText = 0; static_cast<int>(i) < nLine; ++i) {
+      nIdx += static_cast<int>(vDisp[i].size());
+      nInLine += static_cast<int>(vDisp[i].size());
+      if (nInLine >= static_cast<int>(vLines[nText].size())) {
+        nIdx += 2;
+        nInLine = 0;
+        ++nText;
+      }
+    }
+    return nIdx;
+  }
+  int OutLineStartFrom(int nPos) override {
+    return rap::conwin::LineStartFrom(m_strOut.data(), static_cast<int>(m_strOut.size()), nPos);
   }
   void OutSetSel(int nStart, int nEnd) override { Select(m_strOut, nStart, nEnd, m_nOutSelStart, m_nOutSelEnd); }
   void OutReplaceSel(const char* pszText) override {

@@ -146,18 +146,79 @@ TEST(ConFlow, TrimKeepsTheNewestLinesBelowTheLimitBeforeEachAddition) {
   }
 }
 
-TEST(ConFlow, TrimCountsDisplayLinesOfWrappedText) {
+TEST(ConFlow, TrimCountsDisplayLinesAndRemovesWholeTextLines) {
   FakeCon_t Con(10);
   for (int i = 0; i < 150; ++i) Con.AddText("0123456789abcde", false);  // two display lines each
   ASSERT_EQ(Con.DisplayLines().size(), 300u);
   Con.AddText("tail", false);  // 300 are not above the limit: nothing is trimmed
   EXPECT_EQ(Con.DisplayLines().size(), 301u);
   Con.AddText("more", false);
-  // One pass removed the first display line and two characters of its continuation.
-  const Lines_t vDisp = Con.DisplayLines();
-  EXPECT_EQ(vDisp.size(), 301u);
-  EXPECT_EQ(vDisp.front(), "cde");
-  EXPECT_EQ(vDisp.back(), "more");
+  // One display line over the limit takes the whole first text line with it.
+  Lines_t vLines = Con.OutLines();
+  EXPECT_EQ(Con.DisplayLines().size(), 300u);
+  EXPECT_EQ(vLines.size(), 151u);
+  EXPECT_EQ(vLines.front(), "0123456789abcde");
+  EXPECT_EQ(vLines.back(), "more");
+  for (const std::string& strLine : vLines) EXPECT_TRUE(strLine == "0123456789abcde" || strLine == "tail" ||
+                                                        strLine == "more") << strLine;
+}
+
+TEST(ConFlow, TrimAfterANarrowPaneKeepsOnlyWholeLines) {
+  struct Case_t {
+    int nWrap;         // at the print
+    size_t nKept;      // text lines kept of the 300 before the new one
+  };
+  // Lines of 25 characters: one display line each when wide, 3 at 10 columns, 25 at one column.
+  for (const Case_t& c : {Case_t{0, 300}, Case_t{25, 300}, Case_t{10, 100}, Case_t{1, 12}}) {
+    FakeCon_t Con;
+    for (int i = 1; i <= 301; ++i) {
+      std::string strLine = "line " + std::to_string(1000 + i);
+      strLine.resize(25, '.');
+      Con.AddText(strLine.c_str(), false);
+    }
+    Con.SetWrap(c.nWrap);
+    Con.AddText("n", false);  // one display line at any width
+    const Lines_t vLines = Con.OutLines();
+    ASSERT_EQ(vLines.size(), c.nKept + 1) << c.nWrap;
+    EXPECT_EQ(vLines.back(), "n");
+    EXPECT_LE(Con.DisplayLines().size(), 301u) << c.nWrap;
+    for (size_t i = 0; i + 1 < vLines.size(); ++i) {
+      EXPECT_EQ(vLines[i].size(), 25u) << c.nWrap;
+      EXPECT_EQ(vLines[i].substr(0, 9), "line " + std::to_string(1302 - c.nKept + i)) << c.nWrap;
+    }
+  }
+}
+
+TEST(ConFlow, TrimOfOneTextLineLongerThanTheLimitEmptiesTheOutput) {
+  FakeCon_t Con(1);
+  Con.AddText(std::string(400, 'x').c_str(), false);
+  Con.AddText("next", false);
+  EXPECT_EQ(Con.m_strOut, "next");
+}
+
+TEST(ConFlow, AppendsAtTheEndOfALongOutput) {
+  // Past 65,535 characters the text still goes at the end, each line whole and in order.
+  FakeCon_t Con;
+  const std::string strFill(250, 'x');
+  for (int i = 1; i <= 300; ++i) Con.AddText((std::to_string(i) + strFill).c_str(), false);
+  ASSERT_GT(Con.m_strOut.size(), 65535u);
+  const Lines_t vLines = Con.OutLines();
+  ASSERT_EQ(vLines.size(), 300u);
+  for (int i = 1; i <= 300; ++i) EXPECT_EQ(vLines[static_cast<size_t>(i - 1)], std::to_string(i) + strFill) << i;
+}
+
+TEST(ConLineStart, FindsTheFirstTextLineStartingAtOrAfter) {
+  const std::string str = "ab\r\ncd\r\n\r\ne";  // lines start at 0, 4, 8, 10
+  struct Case_t {
+    int nPos, nStart;
+  };
+  for (const Case_t& c : {Case_t{-5, 0}, Case_t{0, 0}, Case_t{1, 4}, Case_t{2, 4}, Case_t{3, 4}, Case_t{4, 4},
+                          Case_t{5, 8}, Case_t{8, 8}, Case_t{9, 10}, Case_t{10, 10}, Case_t{11, 11},
+                          Case_t{99, 11}}) {
+    EXPECT_EQ(zt::rap::conwin::LineStartFrom(str.data(), static_cast<int>(str.size()), c.nPos), c.nStart) << c.nPos;
+  }
+  const std::wstring wstr = L"x\r\ny";
+  EXPECT_EQ(zt::rap::conwin::LineStartFrom(wstr.data(), 4, 1), 3);
 }
 
 TEST(ConFlow, HistoryWalks) {

@@ -177,6 +177,49 @@ TEST(ConWinWin32, OutputIsNotCutAtTheEditControlsDefaultLimit) {
   EXPECT_EQ(strOut.substr(strOut.size() - 113), strLine + "301");
 }
 
+TEST(ConWinWin32, LongOutputStaysInOrderPast65535Characters) {
+  CheckRecorder_t Rec;
+  ConWin_t Con("Longer");
+  Con.SetPos(0, 0, 1280, 1024);
+  const Panes_t P = Find("Longer");
+  const std::string strFill(240, '.');  // narrow characters: one display line each
+  for (int i = 1; i <= 300; ++i) Con.Print((std::to_string(i) + strFill).c_str());
+  const std::string strOut = Text(P.hOut);
+  ASSERT_GT(strOut.size(), 65535u);
+  std::string strWant;
+  for (int i = 1; i <= 300; ++i) strWant += (i > 1 ? "\r\n" : "") + std::to_string(i) + strFill;
+  EXPECT_EQ(strOut, strWant);
+}
+
+TEST(ConWinWin32, TrimInANarrowWindowRemovesWholeLines) {
+  CheckRecorder_t Rec;
+  ConWin_t Con("Narrow");
+  Con.SetPos(0, 0, 750, 260);
+  const Panes_t P = Find("Narrow");
+  for (int i = 1; i <= 300; ++i) Con.Print(("RECEIVED: line " + std::to_string(i)).c_str());
+  Con.SetPos(0, 0, 120, 260);  // near the narrowest a user can drag it
+  // Each line takes two display lines now; the second print finds an odd count above the limit.
+  Con.Print("n");
+  Con.Print("m");
+  Con.SetPos(0, 0, 750, 260);
+  const std::string strOut = Text(P.hOut);
+  // What is left is the newest lines, each whole, then the new one.
+  std::vector<std::string> vLines;
+  for (size_t nStart = 0;;) {
+    const size_t nBreak = strOut.find("\r\n", nStart);
+    vLines.push_back(strOut.substr(nStart, nBreak - nStart));
+    if (nBreak == std::string::npos) break;
+    nStart = nBreak + 2;
+  }
+  ASSERT_GE(vLines.size(), 60u);
+  ASSERT_LT(vLines.size(), 300u);
+  EXPECT_EQ(vLines[vLines.size() - 2], "n");
+  EXPECT_EQ(vLines.back(), "m");
+  const size_t nKept = vLines.size() - 2;
+  for (size_t i = 0; i < nKept; ++i)
+    EXPECT_EQ(vLines[i], "RECEIVED: line " + std::to_string(300 - nKept + 1 + i)) << i;
+}
+
 TEST(ConWinWin32, NullTitleAndNullReceiverAreReported) {
   CheckRecorder_t Rec;
   {

@@ -31,11 +31,16 @@ rc=$?
 sed '/^0x[0-9a-f]\{8\} .*: int[[:space:]]*\$3/,$d' out | tr -d '\r' > out.own
 [ -s out.own ] && { failed "the program printed:"; cat out.own; }
 
+# Under Wine a program that ended at the trap now and then gets the status 0 (its debugger races
+# the end of the process); Wine's notice of the unhandled breakpoint on standard error tells then.
+wine_trap() { [ -n "$emu" ] && grep -q 'Unhandled exception 0x80000003' err; }
 case $mode in
-  leaks) want_rc=$trap_rc ;;
-  *) want_rc=0 ;;
+  leaks)
+    [ "$rc" = "$trap_rc" ] || { [ "$rc" = 0 ] && wine_trap; } ||
+      failed "exit status $rc, expected $trap_rc" ;;
+  *)
+    [ "$rc" = 0 ] && ! wine_trap || failed "exit status $rc, expected 0" ;;
 esac
-[ "$rc" = "$want_rc" ] || failed "exit status $rc, expected $want_rc"
 
 if [ "$mode" = unwritable ]; then
   [ -d "$report" ] && [ -z "$(ls -A "$report")" ] || failed "something was written into $report"

@@ -14,8 +14,8 @@ void SomeFunc(int** apKept) {
 
 int main() {
   zt::sys::SetModuleName("released");
-  int* volatile pInt = new int;
-  char* volatile pBytes = new char[128];
+  int* pInt = new int;
+  char* pBytes = new char[128];
   int* apKept[2];
   SomeFunc(apKept);
   delete apKept[0];

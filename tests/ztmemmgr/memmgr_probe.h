@@ -11,6 +11,8 @@ namespace zt::test::memmgr {
 // Allocation kinds as recorded.
 constexpr int kNew = 0;
 constexpr int kNewArr = 2;
+constexpr int kNewAligned = 4;
+constexpr int kNewArrAligned = 6;
 
 struct Record_t {
   int nSize;

@@ -95,7 +95,7 @@ using test::memmgr::TrapRecorder_t;
 Site_t MakeSite(const char* pszFunc, const char* pszFile, int nLine) {
   SetAllocSite(pszFunc, pszFile, nLine);
   const Site_t Site = g_Site;
-  g_Site = g_DefaultSite;
+  ResetSite();
   return Site;
 }
 
@@ -169,7 +169,7 @@ TEST_F(MemMgrInternals, SetAllocSiteStartsFromTheDefaultSite) {
   EXPECT_STREQ(g_Site.szFile, "b.cpp");
   SetAllocSite("F", nullptr, 0);
   EXPECT_STREQ(g_Site.szFile, "?");
-  g_Site = g_DefaultSite;
+  ResetSite();
 }
 
 TEST_F(MemMgrInternals, StatsCountAllocationsReleasesAndThePeak) {
@@ -190,12 +190,17 @@ TEST_F(MemMgrInternals, StatsCountAllocationsReleasesAndThePeak) {
   EXPECT_EQ(Stats.GetLeaks(), -1);
 }
 
-TEST_F(MemMgrInternals, KindTableAcceptsOnlyTheTwoPairs) {
-  for (int nAlloc = 0; nAlloc < 4; ++nAlloc)
-    for (int nRelease = 0; nRelease < 4; ++nRelease)
-      EXPECT_EQ(IsKindPair(nAlloc, nRelease), (nAlloc == MM_NEW && nRelease == MM_DELETE) ||
-                                                  (nAlloc == MM_NEW_ARR && nRelease == MM_DELETE_ARR))
-          << nAlloc << " " << nRelease;
+TEST_F(MemMgrInternals, KindTableAcceptsOnlyTheFourPairs) {
+  const int aPairs[][2] = {{MM_NEW, MM_DELETE},
+                           {MM_NEW_ARR, MM_DELETE_ARR},
+                           {MM_NEW_ALIGNED, MM_DELETE_ALIGNED},
+                           {MM_NEW_ARR_ALIGNED, MM_DELETE_ARR_ALIGNED}};
+  for (int nAlloc = 0; nAlloc < 8; ++nAlloc)
+    for (int nRelease = 0; nRelease < 8; ++nRelease) {
+      bool bPair = false;
+      for (const auto& aPair : aPairs) bPair |= aPair[0] == nAlloc && aPair[1] == nRelease;
+      EXPECT_EQ(IsKindPair(nAlloc, nRelease), bPair) << nAlloc << " " << nRelease;
+    }
 }
 
 void* Addr(std::uintptr_t u) { return reinterpret_cast<void*>(u); }
@@ -523,6 +528,136 @@ TEST_F(MemMgrInternals, FailedMallocTrapsAndRecordsNull) {
   ASSERT_TRUE(bRecorded);
   EXPECT_EQ(Rec.nSize, 24);
   EXPECT_STREQ(Rec.szFunc, "Failing");
+}
+
+
+// Every allocation form against every release form. A release of the wrong family (single or
+// array, plain or aligned) traps as a kind mismatch and keeps the record; whatever the release
+// form, the system allocator gets back exactly the block it handed out.
+void* g_pLastMalloc = nullptr;
+void* g_pWrongFree = nullptr;
+int g_nFrees = 0;
+void* RecordingMalloc(std::size_t uSize) { return g_pLastMalloc = std::malloc(uSize); }
+void CheckingFree(void* p) {
+  ++g_nFrees;
+  if (p == g_pLastMalloc)
+    std::free(p);
+  else
+    g_pWrongFree = p;  // not released: it is no block of malloc's
+}
+
+TEST_F(MemMgrInternals, EveryReleaseFormOfAnotherFamilyTrapsAndFreesTheRightBlock) {
+  static const std::align_val_t A64{64};
+  static const std::nothrow_t& NoThrow = std::nothrow;
+  enum { kArray = 1, kAligned = 2 };  // family bits
+  struct AllocForm_t {
+    const char* pszForm;
+    int nFamily;
+    void* (*pfn)(std::size_t);
+  } aAllocs[] = {
+      {"new", 0, [](std::size_t u) { return ::operator new(u); }},
+      {"nothrow new", 0, [](std::size_t u) { return ::operator new(u, NoThrow); }},
+      {"new[]", kArray, [](std::size_t u) { return ::operator new[](u); }},
+      {"nothrow new[]", kArray, [](std::size_t u) { return ::operator new[](u, NoThrow); }},
+      {"aligned new", kAligned, [](std::size_t u) { return ::operator new(u, A64); }},
+      {"nothrow aligned new", kAligned, [](std::size_t u) { return ::operator new(u, A64, NoThrow); }},
+      {"aligned new[]", kArray | kAligned, [](std::size_t u) { return ::operator new[](u, A64); }},
+      {"nothrow aligned new[]", kArray | kAligned,
+       [](std::size_t u) { return ::operator new[](u, A64, NoThrow); }},
+  };
+  struct ReleaseForm_t {
+    const char* pszForm;
+    int nFamily;
+    void (*pfn)(void*, std::size_t);
+  } aReleases[] = {
+      {"delete", 0, [](void* p, std::size_t) { ::operator delete(p); }},
+      {"sized delete", 0, [](void* p, std::size_t u) { ::operator delete(p, u); }},
+      {"nothrow delete", 0, [](void* p, std::size_t) { ::operator delete(p, NoThrow); }},
+      {"delete[]", kArray, [](void* p, std::size_t) { ::operator delete[](p); }},
+      {"sized delete[]", kArray, [](void* p, std::size_t u) { ::operator delete[](p, u); }},
+      {"nothrow delete[]", kArray, [](void* p, std::size_t) { ::operator delete[](p, NoThrow); }},
+      {"aligned delete", kAligned, [](void* p, std::size_t) { ::operator delete(p, A64); }},
+      {"sized aligned delete", kAligned, [](void* p, std::size_t u) { ::operator delete(p, u, A64); }},
+      {"nothrow aligned delete", kAligned,
+       [](void* p, std::size_t) { ::operator delete(p, A64, NoThrow); }},
+      {"aligned delete[]", kArray | kAligned, [](void* p, std::size_t) { ::operator delete[](p, A64); }},
+      {"sized aligned delete[]", kArray | kAligned,
+       [](void* p, std::size_t u) { ::operator delete[](p, u, A64); }},
+      {"nothrow aligned delete[]", kArray | kAligned,
+       [](void* p, std::size_t) { ::operator delete[](p, A64, NoThrow); }},
+  };
+  using namespace test::memmgr;
+  const unsigned nRecords = NumRecords();
+  const int nLeaks = Allocs() - Deallocs();
+  void* (*const pfnOldMalloc)(std::size_t) = g_pfnMalloc;
+  void (*const pfnOldFree)(void*) = g_pfnFree;
+  for (const AllocForm_t& Alloc : aAllocs) {
+    for (const ReleaseForm_t& Rel : aReleases) {
+      const std::string strCase = std::string(Alloc.pszForm) + " / " + Rel.pszForm;
+      m_Traps.Clear();
+      g_pWrongFree = nullptr;
+      g_nFrees = 0;
+      g_pfnMalloc = &RecordingMalloc;  // for this block only
+      g_pfnFree = &CheckingFree;
+      void* p = Alloc.pfn(24);
+      Rel.pfn(p, 24);
+      g_pfnMalloc = pfnOldMalloc;
+      g_pfnFree = pfnOldFree;
+      // Looked at before the next allocation, which may take the address over.
+      Record_t Rec;
+      const bool bRecorded = FindRecord(p, &Rec);
+      ForgetRecord(p);
+      const bool bMatch = Alloc.nFamily == Rel.nFamily;
+      EXPECT_EQ(g_pWrongFree, nullptr) << strCase << ": free got a wrong address";
+      EXPECT_EQ(g_nFrees, 1) << strCase;
+      EXPECT_EQ(bRecorded, !bMatch) << strCase;
+      EXPECT_EQ(m_Traps.Traps(), bMatch ? std::vector<int>{} : std::vector<int>{MM_TRAP_KIND_MISMATCH})
+          << strCase;
+    }
+  }
+  EXPECT_EQ(NumRecords(), nRecords);
+  EXPECT_EQ(Allocs() - Deallocs(), nLeaks);
+}
+
+
+// After a mismatched release the record stays while its block is gone, and a new block of the other
+// layout may come to the same address (its own record is dropped). Its release still frees it as it
+// was allocated.
+alignas(64) unsigned char g_aArena[256];
+void* g_pArenaNext = nullptr;
+void* g_pArenaFreed = nullptr;
+void* ArenaMalloc(std::size_t) { return g_pArenaNext; }
+void ArenaFree(void* p) { g_pArenaFreed = p; }
+
+TEST_F(MemMgrInternals, BlockAtAStillRecordedAddressIsFreedAsItWasAllocated) {
+  using namespace test::memmgr;
+  void* (*const pfnOldMalloc)(std::size_t) = g_pfnMalloc;
+  void (*const pfnOldFree)(void*) = g_pfnFree;
+  g_pfnMalloc = &ArenaMalloc;
+  g_pfnFree = &ArenaFree;
+  void* const pAddr = g_aArena + 64;
+  g_pArenaNext = pAddr;
+  void* pPlain = ::operator new(24);
+  ::operator delete(pPlain, std::align_val_t{64});  // mismatch: freed, the plain record stays
+  void* const pFreedPlain = g_pArenaFreed;
+  g_pArenaNext = g_aArena;  // the aligned block's base: its aligned address is the same
+  void* pAligned = ::operator new(24, std::align_val_t{64});
+  g_pArenaFreed = nullptr;
+  ::operator delete(pAligned, std::align_val_t{64});  // the old plain record: a mismatch again
+  void* const pFreedAligned = g_pArenaFreed;
+  g_pfnMalloc = pfnOldMalloc;
+  g_pfnFree = pfnOldFree;
+  Record_t Rec;
+  const bool bRecorded = FindRecord(pAddr, &Rec);
+  ForgetRecord(pAddr);
+
+  EXPECT_EQ(pPlain, pAddr);
+  EXPECT_EQ(pAligned, pAddr);
+  EXPECT_EQ(pFreedPlain, pAddr);
+  EXPECT_EQ(pFreedAligned, static_cast<void*>(g_aArena));
+  ASSERT_TRUE(bRecorded);
+  EXPECT_EQ(Rec.nKind, kNew);
+  EXPECT_EQ(m_Traps.Traps(), (std::vector<int>{MM_TRAP_KIND_MISMATCH, MM_TRAP_KIND_MISMATCH}));
 }
 
 }  // namespace

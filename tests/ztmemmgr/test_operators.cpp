@@ -15,6 +15,15 @@
 #include <vector>
 
 #include "memmgr_probe.h"
+
+// A class with its own operator new, declared before the memory manager's header: after it,
+// "operator new" cannot be named.
+struct OwnNew_t {
+  static void* operator new(std::size_t uSize) { return std::malloc(uSize); }
+  static void operator delete(void* p) { std::free(p); }
+  int m_n = 3;
+};
+
 #include "sys/ztmemmgr.h"  // last: it redefines new
 
 namespace {
@@ -90,6 +99,15 @@ TEST_F(MemMgrOperators, MacroKeepsEveryNewExpressionForm) {
     EXPECT_FALSE(FindRecord(pPlaced, &Rec));
     pPlaced->~Node_t();
 
+    // A new-expression followed by a binary operator, and dereferenced.
+    alignas(int) unsigned char aInt[sizeof(int)];
+    EXPECT_TRUE(new (aInt) int(2) != nullptr);
+    int& nRef = *new int(6);
+    ASSERT_TRUE(FindRecord(&nRef, &Rec));
+    EXPECT_EQ(Rec.nLine, __LINE__ - 2);
+    EXPECT_EQ(nRef, 6);
+    delete &nRef;
+
     char* pEmpty = new char[0];
     char* pEmpty2 = new char[0];
     EXPECT_NE(pEmpty, nullptr);
@@ -147,8 +165,9 @@ TEST_F(MemMgrOperators, AlignedNewExpressionsAndContainersAreTracked) {
     ASSERT_TRUE(FindRecord(pWide, &Rec));
     EXPECT_EQ(Rec.nSize, 64);
     EXPECT_EQ(Rec.nLine, nLine);
+    EXPECT_EQ(Rec.nKind, kNewAligned);
     ASSERT_TRUE(FindRecord(pWides, &Rec));
-    EXPECT_EQ(Rec.nKind, kNewArr);
+    EXPECT_EQ(Rec.nKind, kNewArrAligned);
     std::memset(pWides, 0xab, 3 * sizeof(Wide_t));
     delete pWide;
     delete[] pWides;
@@ -160,6 +179,66 @@ TEST_F(MemMgrOperators, AlignedNewExpressionsAndContainersAreTracked) {
   }
   ExpectBalanced();
   EXPECT_TRUE(m_Traps.Traps().empty());
+}
+
+// Generic code names the global forms to pass by a class's own operator new.
+template <class T, class... Args_T>
+T* ConstructAt(void* p, Args_T&&... Args) {
+  return ::new (p) T(static_cast<Args_T&&>(Args)...);
+}
+
+TEST_F(MemMgrOperators, QualifiedNewExpressionsAreRecordedAsTheOthers) {
+  {
+    int* pInt = ::new int(5);
+    const int nLine = __LINE__ - 1;
+    int* pInts = ::new int[3]{1, 2, 3};
+    Wide_t* pWide = ::new Wide_t;
+    int* pNoThrow = ::new (std::nothrow) int(2);
+    Record_t Rec;
+    ASSERT_TRUE(FindRecord(pInt, &Rec));
+    EXPECT_STREQ(Rec.szFunc, "TestBody");
+    EXPECT_EQ(Rec.szFile, SiteFile());
+    EXPECT_EQ(Rec.nLine, nLine);
+    EXPECT_EQ(Rec.nKind, kNew);
+    ASSERT_TRUE(FindRecord(pInts, &Rec));
+    EXPECT_EQ(Rec.nLine, nLine + 2);
+    EXPECT_EQ(Rec.nKind, kNewArr);
+    ASSERT_TRUE(FindRecord(pWide, &Rec));
+    EXPECT_EQ(Rec.nKind, kNewAligned);
+    EXPECT_TRUE(Aligned(pWide, 64));
+    ASSERT_TRUE(FindRecord(pNoThrow, &Rec));
+    EXPECT_EQ(Rec.nLine, nLine + 4);
+    EXPECT_EQ(*pInt + pInts[2] + *pNoThrow, 10);
+
+    alignas(Node_t) unsigned char aBuf[sizeof(Node_t)];
+    Node_t* pPlaced = ConstructAt<Node_t>(aBuf, 8);
+    EXPECT_EQ(pPlaced->m_n, 8);
+    EXPECT_FALSE(FindRecord(pPlaced, &Rec));
+    pPlaced->~Node_t();
+
+    ::delete pInt;
+    ::delete[] pInts;
+    ::delete pWide;
+    ::delete pNoThrow;
+  }
+  ExpectBalanced();
+  EXPECT_TRUE(m_Traps.Traps().empty());
+}
+
+// A class that takes its memory elsewhere (OwnNew_t): nothing is recorded, and its site is not
+// left for the next allocation, which has none of its own.
+TEST_F(MemMgrOperators, ClassWithItsOwnNewLeavesNoSiteBehind) {
+  OwnNew_t* pOwn = new OwnNew_t;
+  alignas(int) unsigned char aBuf[sizeof(int)];
+  int* pPlaced = new (aBuf) int(4);
+  std::vector<char> vBytes(16);
+  Record_t Rec;
+  EXPECT_FALSE(FindRecord(pOwn, &Rec));
+  ASSERT_TRUE(FindRecord(vBytes.data(), &Rec));
+  EXPECT_STREQ(Rec.szFunc, "?");
+  EXPECT_EQ(Rec.nLine, -1);
+  EXPECT_EQ(pOwn->m_n + *pPlaced, 7);
+  delete pOwn;
 }
 
 TEST_F(MemMgrOperators, ReleasingNullCountsButChangesNoRecord) {

@@ -1,5 +1,8 @@
 // Random images, sizes, positions and clip rectangles through the encoder, Rle8Blt and BitBlt.
-// The stream rules and the per-pixel references are checked; any difference aborts.
+// The stream rules and the per-pixel references are checked; any difference aborts. Positions,
+// region sizes and clip edges also come from the ends of the int range, and clip edges from
+// beyond the destination; every destination lies between guard bands.
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +23,16 @@ class Input_t {
   int Byte() { return m_i < m_n ? m_p[m_i++] : 0; }
   int Range(int a, int b) { return a + (Byte() << 8 | Byte()) % (b - a + 1); }  // a..b
   bool Empty() const { return m_i >= m_n; }
+  // a..b, or (for a quarter of the selector byte's values) one of the values near which sums
+  // wrap.
+  int Wide(int a, int b) {
+    static const int s_aFar[] = {INT_MIN, INT_MIN + 1, INT_MIN / 2, -1000000,
+                                 1000000, INT_MAX / 2, INT_MAX - 1, INT_MAX};
+    const int nSel = Byte();
+    if (nSel < 192) return Range(a, b);
+    const int nFar = s_aFar[nSel & 7], d = nSel >> 3 & 7;  // up to 7 in from the far value
+    return nFar < 0 ? nFar + d : nFar - d;
+  }
 
  private:
   const std::uint8_t* m_p;
@@ -59,27 +72,42 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
   std::vector<std::uint32_t> Pal;  // empty (null data) for a sprite without opaque pixels
   for (int i = 0; i < nPal; ++i) Pal.push_back(zt::test::Word(pPal[i]));
 
+  std::vector<zt::ras::PxFmt888_t> Src(Img.size());
+  for (std::size_t i = 0; i < Img.size(); ++i) Src[i] = {Img[i].m_R, Img[i].m_G, Img[i].m_B};
+  constexpr std::size_t kGuard = 64;  // pixels before and after each destination
   while (!In.Empty()) {
     const int nDstW = In.Range(1, 220), nDstH = In.Range(1, 16);
-    const int x = In.Range(-w - 2, nDstW + 2);
-    const int y = In.Range(-h - 2, nDstH + 2);
-    Clip_t C{In.Range(0, nDstW), In.Range(0, nDstH), 0, 0};
-    C.x1 = In.Byte() & 1 ? -1 : In.Range(C.x0, nDstW);
-    C.y1 = In.Byte() & 1 ? -1 : In.Range(C.y0, nDstH);
-    std::vector<std::uint32_t> Got(static_cast<std::size_t>(nDstW) * nDstH, 0x5a5a5a5au);
-    std::vector<std::uint32_t> Want = Got;
-    zt::ras::Rle8Blt(pRle, Pal.data(), pOff, w, h, w, h, Got.data(), nDstW, nDstH, x, y, C.x0,
-                     C.y0, C.x1, C.y1);
-    zt::test::ReferenceSprite(Img, w, h, Want, nDstW, nDstH, x, y, C);
+    const int x = In.Wide(-w - 2, nDstW + 2);
+    const int y = In.Wide(-h - 2, nDstH + 2);
+    Clip_t C{In.Wide(-3, nDstW + 3), In.Wide(-3, nDstH + 3), 0, 0};
+    C.x1 = In.Byte() & 1 ? -1 : In.Wide(-4, nDstW + 3);  // may lie left of x0: an empty clip
+    C.y1 = In.Byte() & 1 ? -1 : In.Wide(-4, nDstH + 3);
+    // The region: nW takes part only in the emptiness test; nH rows, no more than the sprite has.
+    const int nW = In.Byte() & 1 ? In.Wide(-1, w + 2) : w;
+    const int nH = In.Byte() & 1 ? In.Range(-1, h) : h;
+    const std::size_t nDst = static_cast<std::size_t>(nDstW) * nDstH;
+    std::vector<std::uint32_t> Got(kGuard + nDst + kGuard, 0x5a5a5a5au);
+    zt::ras::Rle8Blt(pRle, Pal.data(), pOff, w, h, nW, nH, Got.data() + kGuard, nDstW, nDstH, x,
+                     y, C.x0, C.y0, C.x1, C.y1);
+    std::vector<std::uint32_t> Want(nDst, 0x5a5a5a5au);
+    zt::test::ReferenceSprite(Img, w, h, nW, nH, Want, nDstW, nDstH, x, y, C);
+    Want.insert(Want.begin(), kGuard, 0x5a5a5a5au);
+    Want.insert(Want.end(), kGuard, 0x5a5a5a5au);
     if (Got != Want) Fail("Rle8Blt differs from the reference");
 
-    // The same geometry as a bit-block transfer of the image's colour bytes.
-    std::vector<zt::ras::PxFmt888_t> Src(Img.size()), BGot(Got.size(), {1, 2, 3});
-    for (std::size_t i = 0; i < Img.size(); ++i) Src[i] = {Img[i].m_R, Img[i].m_G, Img[i].m_B};
-    std::vector<zt::ras::PxFmt888_t> BWant = BGot;
-    zt::ras::BitBlt(Src.data(), w, h, 0, 0, w, h, BGot.data(), nDstW, nDstH, x, y, C.x0, C.y0,
-                    C.x1, C.y1);
-    zt::test::ReferenceBlt(Src, w, 0, 0, w, h, BWant, nDstW, nDstH, x, y, C);
+    // The same geometry as a bit-block transfer of the image's colour bytes, with region sizes
+    // from the whole int range where the part copied stays inside the source.
+    const int nBltW = In.Byte() & 1 ? In.Wide(-1, w) : w;
+    const int nBltH = In.Byte() & 1 ? In.Wide(-1, h) : h;
+    const zt::test::Span_t S = zt::test::Covered(nDstW, nDstH, x, y, nBltW, nBltH, C);
+    if (!S.Empty() && (S.x1 - x > w || S.y1 - y > h)) continue;
+    std::vector<zt::ras::PxFmt888_t> BGot(kGuard + nDst + kGuard, {1, 2, 3});
+    zt::ras::BitBlt(Src.data(), w, h, 0, 0, nBltW, nBltH, BGot.data() + kGuard, nDstW, nDstH, x,
+                    y, C.x0, C.y0, C.x1, C.y1);
+    std::vector<zt::ras::PxFmt888_t> BWant(nDst, {1, 2, 3});
+    zt::test::ReferenceBlt(Src, w, 0, 0, nBltW, nBltH, BWant, nDstW, nDstH, x, y, C);
+    BWant.insert(BWant.begin(), kGuard, {1, 2, 3});
+    BWant.insert(BWant.end(), kGuard, {1, 2, 3});
     if (std::memcmp(BGot.data(), BWant.data(), BGot.size() * 3) != 0)
       Fail("BitBlt differs from the reference");
   }

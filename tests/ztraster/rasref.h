@@ -2,6 +2,7 @@
 // of a bit-block transfer, and a check of every rule of the RLE8 stream format.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -23,33 +24,52 @@ struct Clip_t {
   int x0, y0, x1, y1;  // as passed: -1 in x1 / y1 stands for the destination size
 };
 
-// Draws every opaque pixel of the w x h image at (nDstX, nDstY), one by one, where it falls
-// inside the clip rectangle.
-inline void ReferenceSprite(const std::vector<Px8888_t>& Img, int w, int h,
+// The destination columns [x0, x1) and rows [y0, y1) that a w x h region at (x, y) covers
+// inside the clip rectangle, the clip first cut to the destination. In 64 bits, so that every int
+// argument counts as given.
+struct Span_t {
+  std::int64_t x0, y0, x1, y1;
+  bool Empty() const { return x0 >= x1 || y0 >= y1; }
+};
+
+inline Span_t Covered(int nDstW, int nDstH, int x, int y, std::int64_t w, std::int64_t h,
+                      Clip_t Clip) {
+  const std::int64_t cx1 = Clip.x1 == -1 ? nDstW : Clip.x1, cy1 = Clip.y1 == -1 ? nDstH : Clip.y1;
+  return {std::max<std::int64_t>({Clip.x0, 0, x}), std::max<std::int64_t>({Clip.y0, 0, y}),
+          std::min<std::int64_t>({cx1, nDstW, x + w}), std::min<std::int64_t>({cy1, nDstH, y + h})};
+}
+
+// Draws the opaque pixels of the first nH rows of the w x h image at (nDstX, nDstY), one by
+// one, where they fall inside the clip rectangle and the destination; nothing when the nW x nH
+// region is cut away.
+inline void ReferenceSprite(const std::vector<Px8888_t>& Img, int w, int h, int nW, int nH,
                             std::vector<std::uint32_t>& Dst, int nDstW, int nDstH, int nDstX,
                             int nDstY, Clip_t Clip) {
-  const int x1 = Clip.x1 == -1 ? nDstW : Clip.x1, y1 = Clip.y1 == -1 ? nDstH : Clip.y1;
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      const int dx = nDstX + x, dy = nDstY + y;
-      if (dx < Clip.x0 || dx >= x1 || dy < Clip.y0 || dy >= y1) continue;
-      const Px8888_t& Px = Img[static_cast<std::size_t>(y) * w + x];
-      if (Px.m_A) Dst[static_cast<std::size_t>(dy) * nDstW + dx] = Word(Px);
+  if (Covered(nDstW, nDstH, nDstX, nDstY, nW, nH, Clip).Empty()) return;
+  const Span_t S = Covered(nDstW, nDstH, nDstX, nDstY, w, nH < h ? nH : h, Clip);
+  for (std::int64_t y = S.y0; y < S.y1; ++y)
+    for (std::int64_t x = S.x0; x < S.x1; ++x) {
+      const Px8888_t& Px = Img.at(static_cast<std::size_t>((y - nDstY) * w + x - nDstX));
+      if (Px.m_A) Dst.at(static_cast<std::size_t>(y * nDstW + x)) = Word(Px);
     }
 }
 
-// Copies the nW x nH region at (nSrcX, nSrcY) pixel by pixel where it falls inside the clip.
+inline void ReferenceSprite(const std::vector<Px8888_t>& Img, int w, int h,
+                            std::vector<std::uint32_t>& Dst, int nDstW, int nDstH, int nDstX,
+                            int nDstY, Clip_t Clip) {
+  ReferenceSprite(Img, w, h, w, h, Dst, nDstW, nDstH, nDstX, nDstY, Clip);
+}
+
+// Copies the nW x nH region at (nSrcX, nSrcY) pixel by pixel where it falls inside the clip
+// rectangle and the destination. Only the pixels copied need to lie inside the source.
 template <typename Px_T>
 void ReferenceBlt(const std::vector<Px_T>& Src, int nSrcW, int nSrcX, int nSrcY, int nW, int nH,
                   std::vector<Px_T>& Dst, int nDstW, int nDstH, int nDstX, int nDstY, Clip_t Clip) {
-  const int x1 = Clip.x1 == -1 ? nDstW : Clip.x1, y1 = Clip.y1 == -1 ? nDstH : Clip.y1;
-  for (int y = 0; y < nH; ++y)
-    for (int x = 0; x < nW; ++x) {
-      const int dx = nDstX + x, dy = nDstY + y;
-      if (dx < Clip.x0 || dx >= x1 || dy < Clip.y0 || dy >= y1) continue;
-      Dst[static_cast<std::size_t>(dy) * nDstW + dx] =
-          Src[static_cast<std::size_t>(nSrcY + y) * nSrcW + nSrcX + x];
-    }
+  const Span_t S = Covered(nDstW, nDstH, nDstX, nDstY, nW, nH, Clip);
+  for (std::int64_t y = S.y0; y < S.y1; ++y)
+    for (std::int64_t x = S.x0; x < S.x1; ++x)
+      Dst.at(static_cast<std::size_t>(y * nDstW + x)) = Src.at(static_cast<std::size_t>(
+          (nSrcY + y - nDstY) * nSrcW + nSrcX + x - nDstX));
 }
 
 // Checks an encoder's arrays against the image it encoded: rows cover exactly w pixels, counts

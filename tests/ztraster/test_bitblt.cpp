@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -80,6 +81,34 @@ TEST(BitBlt, MinusOneClipEndsAreTheDestinationSize) {
       EXPECT_EQ(Values(A), Values(B)) << x << ", " << y;
       EXPECT_EQ(Values(A), Values(C)) << x << ", " << y;
     }
+}
+
+TEST(BitBlt, ClipRectanglePastTheDestinationIsCutToIt) {
+  // A 3 x 3 destination between guard pixels (value 50) inside one array. A clip reaching past
+  // its right edge would let rows run on into the next row, past its bottom into the guard.
+  struct Case_t {
+    const char* pszName;
+    int nDstX, nDstY, nClipX0, nClipY0, nClipX1, nClipY1;
+    Img_t Expected;
+  } const aCases[] = {
+      {"clip wider and taller", 0, 0, 0, 0, 5, 5, {1, 2, 3, 4, 5, 6, 7, 8, 9}},
+      {"clip from above the top left", -1, -1, -4, -4, -1, -1, {5, 6, 0, 8, 9, 0, 0, 0, 0}},
+      {"clip from above the top left, in place", 1, 1, -4, -4, 9, 9, {0, 0, 0, 0, 1, 2, 0, 4, 5}},
+      {"clip right of the destination", 0, 0, 3, 0, 6, -1, {}},
+      {"clip below the destination", 0, 0, 0, 3, -1, 6, {}},
+  };
+  const auto Src = Source();
+  for (const Case_t& C : aCases) {
+    std::array<PxFmt888_t, 4 + 9 + 4> Block;
+    Block.fill({50, 150, 250});
+    std::array<PxFmt888_t, 9> Dst{};
+    std::copy(Dst.begin(), Dst.end(), Block.begin() + 4);
+    BitBlt(Src.data(), 3, 3, 0, 0, 3, 3, Block.data() + 4, 3, 3, C.nDstX, C.nDstY, C.nClipX0,
+           C.nClipY0, C.nClipX1, C.nClipY1);
+    std::copy(Block.begin() + 4, Block.end() - 4, Dst.begin());
+    EXPECT_EQ(Values(Dst), C.Expected) << C.pszName;
+    for (int i : {0, 1, 2, 3, 13, 14, 15, 16}) EXPECT_EQ(Block[i].m_R, 50) << C.pszName << ": guard " << i;
+  }
 }
 
 TEST(BitBlt, SourceRegionAndPitches) {

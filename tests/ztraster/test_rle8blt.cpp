@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -50,6 +51,28 @@ TEST(Rle8Blt, EdgeCases) {
   };
   for (const SpriteCase_t& C : aCases)
     EXPECT_EQ(Draw(C.x, C.y, C.nClipX0, C.nClipY0, C.nClipX1, C.nClipY1), C.Expected) << C.pszName;
+}
+
+TEST(Rle8Blt, ClipRectanglePastTheDestinationIsCutToIt) {
+  // The 3 x 3 destination between guard pixels (value 50) inside one array.
+  const SpriteCase_t aCases[] = {
+      {"clip wider and taller", 0, 0, 0, 0, 5, 5, {0, 100, 0, 101, 102, 101, 100, 100, 0}},
+      {"at (1, 1), clip to (9, 9)", 1, 1, 0, 0, 9, 9, {0, 0, 0, 0, 0, 100, 0, 101, 102}},
+      {"at (-1, -1), clip from (-4, -4)", -1, -1, -4, -4, -1, -1, {102, 101, 0, 100, 0, 0, 0, 0, 0}},
+      {"clip right of the destination", 0, 0, 3, 0, 6, -1, {}},
+      {"clip below the destination", 0, 0, 0, 3, -1, 6, {}},
+  };
+  for (const SpriteCase_t& C : aCases) {
+    std::array<std::uint32_t, 4 + 9 + 4> Block;
+    Block.fill(50);
+    std::fill(Block.begin() + 4, Block.end() - 4, 0);
+    Rle8Blt(kRle, kPal, kOff, 3, 3, 3, 3, Block.data() + 4, 3, 3, C.x, C.y, C.nClipX0, C.nClipY0,
+            C.nClipX1, C.nClipY1);
+    Img_t Dst;
+    std::copy(Block.begin() + 4, Block.end() - 4, Dst.begin());
+    EXPECT_EQ(Dst, C.Expected) << C.pszName;
+    for (int i : {0, 1, 2, 3, 13, 14, 15, 16}) EXPECT_EQ(Block[i], 50u) << C.pszName << ": guard " << i;
+  }
 }
 
 TEST(Rle8Blt, TransparentRunsKeepTheDestination) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -152,6 +153,38 @@ TEST(Rle8Enc, MoreThan256ColoursLeaveAnInvalidObject) {
   EXPECT_EQ(n, -5);
   EXPECT_EQ(pRle, reinterpret_cast<const std::uint8_t*>(&n));
   EXPECT_EQ(pPal, &kRed);
+}
+
+TEST(Rle8Enc, StreamLongerThanItsLimitLeavesAnInvalidObject) {
+  // GetRle counts bytes in an int, so by default a stream may hold INT_MAX bytes; an image that
+  // needs more (a 64-bit program's huge image) gives an invalid object. A smaller limit shows
+  // the same without gigabytes. The demonstration image needs 12 bytes: 4 per row.
+  static_assert(Rle8Enc_t::kMaxRle == INT_MAX, "every stream length fits GetRle's count");
+  const Px_t aIn[9] = {kT, kBlue, kT, kGreen, kRed, kGreen, kBlue, kBlue, kT};
+  const Bytes_t Full = {2, 3, 0, 2, 7, 1, 2, 1, 5, 0, 0, 2};
+  struct Case_t {
+    int nMaxRle;
+    bool bValid;
+  } const aCases[] = {{INT_MAX, true}, {13, true}, {12, true}, {11, false}, {8, false}, {4, false},
+                      {1, false},      {0, false}, {-1, false}, {INT_MIN, false}};
+  for (const Case_t& C : aCases) {
+    const Rle8Enc_t Enc(aIn, 3, 3, C.nMaxRle);
+    EXPECT_EQ(Enc.IsValid(), C.bValid) << C.nMaxRle;
+    if (C.bValid) {
+      EXPECT_EQ(Stream(Enc), Full) << C.nMaxRle;
+      EXPECT_EQ(zt::test::CheckStream(Enc, std::vector<Px_t>(aIn, aIn + 9), 3, 3), "");
+    } else {
+      zt::test::CheckRecorder_t Rec;
+      const Px_t* pPal = nullptr;
+      int n = -5;
+      EXPECT_FALSE(Enc.GetPal(pPal, n));
+      EXPECT_EQ(n, -5);
+      EXPECT_EQ(Rec.Texts().size(), 1u);
+    }
+  }
+  // The limit counts the whole stream, not a row: one row of 4 bytes fits a limit of 4.
+  const Rle8Enc_t Row(aIn, 3, 1, 4);
+  EXPECT_EQ(Stream(Row), (Bytes_t{2, 3, 0, 2}));
 }
 
 TEST(Rle8Enc, NullSourceIsReportedAndInvalid) {
