@@ -149,7 +149,12 @@ pid=$!
 # Start: two windows one above the other, titled and placed, each output with its sample only.
 for t in "Console 1:20" "Console 2:300"; do
   title=${t%:*} top=${t#*:}
-  drv find ZT_RAP_CONWIN "$title" 30000 > "$work/find"
+  # Under a window manager the frame comes after the window: placed once its extents are known.
+  for _ in $(seq 30); do
+    drv find ZT_RAP_CONWIN "$title" 30000 > "$work/find"
+    grep -qx "window: 20 $top 750 260" "$work/find" && break
+    sleep 0.1
+  done
   grep -qx "window: 20 $top 750 260" "$work/find" || { bad "$title placed at"; cat "$work/find"; }
   name=$(xdotool getwindowname "$(xdotool search --name "^$title\$" | head -n 1)" 2>/dev/null)
   [ "$name" = "$title" ] || bad "X window title of $title: '$name'"
