@@ -146,6 +146,7 @@ class ConWinImpl_t final : public ConFlow_t {
   bool m_bGone = false;        // the user closed the window
   int m_anPos[4] = {};         // outer rectangle last given to SetPos: x, y, w, h
   bool m_bPosPending = false;  // placed before the window manager told its frame extents
+  bool m_bShown = false;       // by Show: the window manager's iconic state is undone
 };
 
 namespace {
@@ -251,6 +252,7 @@ void ConWinImpl_t::Show(bool bShow) {
   }
   ZT_CHECK(m_hMainWnd);
   if (!Live()) return;
+  m_bShown = bShow;
   if (bShow) {
     ::XMapWindow(g_pDisplay, m_hMainWnd);
   } else {
@@ -348,9 +350,14 @@ void ConWinImpl_t::OnEvent(XEvent& Ev) {
       if (Ev.xunmap.window == m_hMainWnd) m_bMapped = false;
       break;
     case PropertyNotify:
-      if (m_bPosPending && Ev.xproperty.window == m_hMainWnd &&
-          Ev.xproperty.atom == ::XInternAtom(g_pDisplay, "_NET_FRAME_EXTENTS", False))
+      if (Ev.xproperty.window != m_hMainWnd) break;
+      if (m_bPosPending && Ev.xproperty.atom == ::XInternAtom(g_pDisplay, "_NET_FRAME_EXTENTS", False))
         ApplyPos();
+      // A console is not minimised (no minimise box on Win32): window managers that offer it
+      // whatever the Motif hints say get the window back at once.
+      if (m_bShown && !m_bGone && Ev.xproperty.atom == ::XInternAtom(g_pDisplay, "WM_STATE", False) &&
+          xdisplay::IsIconic(g_pDisplay, m_hMainWnd))
+        ::XMapWindow(g_pDisplay, m_hMainWnd);
       break;
     case DestroyNotify:
       if (Ev.xdestroywindow.window == m_hMainWnd) m_bGone = true;

@@ -3,11 +3,12 @@
 //   - the one line said when there is no display to open;
 //   - colours as pixel values of a true-colour visual, from its channel masks (any depth: 16,
 //     24, 30 bits), so that the same colour shows whatever the display's format;
-//   - the frame a window manager puts around a top-level window.
+//   - the frame a window manager puts around a top-level window, and its iconic state.
 #pragma once
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <cerrno>
 #include <cstdint>
@@ -125,6 +126,21 @@ inline void RequestFrameExtents(Display* pDpy, Window Win) {
   Ev.xclient.format = 32;
   ::XSendEvent(pDpy, DefaultRootWindow(pDpy), False,
                SubstructureRedirectMask | SubstructureNotifyMask, &Ev);
+}
+
+// True when the window manager holds the window iconified (its WM_STATE is IconicState).
+inline bool IsIconic(Display* pDpy, Window Win) {
+  const Atom aState = ::XInternAtom(pDpy, "WM_STATE", False);
+  Atom aType = None;
+  int nFormat = 0;
+  unsigned long uItems = 0, uAfter = 0;
+  unsigned char* pData = nullptr;
+  const bool bIconic = ::XGetWindowProperty(pDpy, Win, aState, 0, 2, False, aState, &aType, &nFormat,
+                                            &uItems, &uAfter, &pData) == Success &&
+                       pData && nFormat == 32 && uItems >= 1 &&
+                       reinterpret_cast<const long*>(pData)[0] == IconicState;
+  if (pData) ::XFree(pData);
+  return bIconic;
 }
 
 }  // namespace zt::rap::xdisplay

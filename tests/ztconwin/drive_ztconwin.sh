@@ -164,6 +164,14 @@ for t in "Console 1:20" "Console 2:300"; do
     w=$(xdotool search --name "^$title\$" | head -n 1)
     motif=$(xprop -id "$w" _MOTIF_WM_HINTS | sed 's/.* = //')
     [ "$motif" = "0x3, 0x36, 0x5e, 0x0, 0x0" ] || bad "$title: Motif hints '$motif'"
+    # A window manager that offers minimising anyway (openbox ignores those hints) gets the
+    # window back at once.
+    if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+      xdotool windowminimize "$w"
+      sleep 0.5
+      state=$(xprop -id "$w" WM_STATE | sed -n 's/.*window state: //p')
+      [ "$state" = Normal ] || bad "$title: minimised (state '$state')"
+    fi
   fi
 done
 expect_pane start "Console 1" 0 "$sample1"
