@@ -6,18 +6,23 @@
 #       sources plus those of this build's backend. With the tests a second flavour
 #       zt_<name>_checked routes every check report to the test recorder (ZT_CHECK_HANDLER); unit
 #       tests link that one.
-#   zt_add_demo(<Program> SOURCES ... [MODULES ...] [LIBS ...] [WINDOWED] [RUN_DIR <dir>])
+#   zt_add_demo(<Program> SOURCES ... [MODULES ...] [LIBS ...] [WINDOWED] [RUN_DIR <dir>]
+#               [ENDS_AT_TRAP <report file>])
 #       A demonstration program <Program>(.exe) in <build>/bin. RUN_DIR is the directory it is
-#       started in (where its data files are); the run script starts it there.
+#       started in (where its data files are); the run script starts it there. ENDS_AT_TRAP: the
+#       program's expected end is a breakpoint trap, after writing the report file (in RUN_DIR),
+#       which the run script prints.
 #   zt_add_gtest(<name> SOURCES ... [MODULES ...] [LIBS ...])
 #       A GoogleTest program over the checked module flavours, run by CTest (under Wine for Win32).
 #   zt_add_output_test(<name> TARGET <program> EXPECTED <file> [ARGS ...]
 #                      [WORKING_DIRECTORY <dir>] [EXIT_CODE <n>])
 #       Runs the program and compares its whole standard output, byte for byte, with <file>
 #       (the Windows runtime's "\r\n" counts as "\n"), and its exit code.
-#   zt_add_fuzzer(<name> SOURCES ... [MODULES ...] [LIBS ...] [CORPUS <dir>] [SECONDS <n>])
+#   zt_add_fuzzer(<name> SOURCES ... [MODULES ...] [LIBS ...] [CORPUS <dir>] [SECONDS <n>]
+#                 [MAX_LEN <bytes>])
 #       A libFuzzer target (ZT_FUZZ builds only) over the checked flavours with reports ignored,
-#       plus a CTest run bounded to SECONDS (default 10) starting from CORPUS.
+#       plus a CTest run bounded to SECONDS (default 10) starting from CORPUS, with inputs of up
+#       to MAX_LEN bytes (default: libFuzzer's choice, 4096 or the largest seed).
 #   zt_add_gui_test(<name> [TIMEOUT <s>] COMMAND ...)
 #       A windowed test (label gui, run one at a time on the virtual display by scripts/test.sh);
 #       its command exits 77 to be counted as skipped when DISPLAY is unset.
@@ -31,6 +36,13 @@ if(WIN32)
 else()
   set(ZT_BACKEND posix)
 endif()
+# The entry point of windowed programs as the linker names it: decorated as stdcall on 32-bit x86
+# only.
+if(WIN32 AND CMAKE_SIZEOF_VOID_P EQUAL 4)
+  set(ZT_WINMAIN_SYMBOL "_WinMain@16")
+else()
+  set(ZT_WINMAIN_SYMBOL "WinMain")
+endif()
 # Everything lands in zt's own build folder, also when zt is a subproject.
 set(ZT_BIN_DIR "${PROJECT_BINARY_DIR}/bin")
 # Generated public headers (sys/ztversion.h).
@@ -43,6 +55,15 @@ set(ZT_INSTALL_INCLUDEDIR "${CMAKE_INSTALL_INCLUDEDIR}/zt")
 if(CMAKE_CROSSCOMPILING AND (ZT_BUILD_TESTS OR ZT_BUILD_DEMOS OR ZT_BUILD_EXAMPLES))
   # Tests run through a wrapper that uses a Wine prefix of this build folder.
   set(ZT_WINEPREFIX "${PROJECT_BINARY_DIR}/wineprefix")
+  if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+    # 64-bit programs run under Wine's 64-bit loader, in a 64-bit prefix.
+    set(ZT_WINEARCH win64)
+    find_program(ZT_WINE64 NAMES wine64 PATHS /usr/lib/wine REQUIRED)
+    set(ZT_WINE "${ZT_WINE64}")
+  else()
+    set(ZT_WINEARCH win32)
+    set(ZT_WINE wine)
+  endif()
   configure_file("${ZT_ROOT}/cmake/wine-run.in" "${PROJECT_BINARY_DIR}/wine-run" @ONLY
                  FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
                                   WORLD_READ WORLD_EXECUTE)
@@ -97,7 +118,7 @@ function(zt_add_module name)
 endfunction()
 
 function(zt_add_demo name)
-  cmake_parse_arguments(A "WINDOWED" "RUN_DIR" "SOURCES;MODULES;LIBS" ${ARGN})
+  cmake_parse_arguments(A "WINDOWED" "RUN_DIR;ENDS_AT_TRAP" "SOURCES;MODULES;LIBS" ${ARGN})
   if(A_WINDOWED)
     add_executable(${name} WIN32 ${A_SOURCES})
   else()
@@ -115,9 +136,13 @@ function(zt_add_demo name)
   if(A_WINDOWED)
     set(kind windowed)
   endif()
-  # One line per program for scripts/build.sh: kind, working directory, program.
+  set(end "exit 0")
+  if(A_ENDS_AT_TRAP)
+    set(end "trap ${A_ENDS_AT_TRAP}")
+  endif()
+  # For scripts/build.sh: kind, working directory, program, expected end.
   file(GENERATE OUTPUT "${PROJECT_BINARY_DIR}/demos/${name}.run"
-       CONTENT "${kind}\n${A_RUN_DIR}\n$<TARGET_FILE:${name}>\n")
+       CONTENT "${kind}\n${A_RUN_DIR}\n$<TARGET_FILE:${name}>\n${end}\n")
 endfunction()
 
 # Sets <out> to the arguments <prefix><first> ... <prefix><count - 1>, each bracket-quoted, for
@@ -202,9 +227,13 @@ function(zt_add_fuzzer name)
   if(NOT ZT_FUZZ)
     return()
   endif()
-  cmake_parse_arguments(A "" "CORPUS;SECONDS" "SOURCES;MODULES;LIBS" ${ARGN})
+  cmake_parse_arguments(A "" "CORPUS;SECONDS;MAX_LEN" "SOURCES;MODULES;LIBS" ${ARGN})
   if(NOT A_SECONDS)
     set(A_SECONDS 10)
+  endif()
+  set(max_len "")
+  if(A_MAX_LEN)
+    set(max_len "-max_len=${A_MAX_LEN}")
   endif()
   add_executable(${name} ${A_SOURCES} "${ZT_ROOT}/tests/support/checkquiet.cpp")
   foreach(m IN LISTS A_MODULES)
@@ -219,7 +248,7 @@ function(zt_add_fuzzer name)
     get_filename_component(seeds "${A_CORPUS}" ABSOLUTE)
   endif()
   add_test(NAME ${name}
-           COMMAND sh -c "mkdir -p '${corpus}' && exec \"$0\" -max_total_time=${A_SECONDS} -timeout=10 -rss_limit_mb=2048 '${corpus}' ${seeds}"
+           COMMAND sh -c "mkdir -p '${corpus}' && exec \"$0\" -max_total_time=${A_SECONDS} -timeout=10 -rss_limit_mb=2048 ${max_len} '${corpus}' ${seeds}"
                    $<TARGET_FILE:${name}>)
   set_tests_properties(${name} PROPERTIES LABELS fuzz TIMEOUT 300)
 endfunction()

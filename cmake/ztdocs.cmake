@@ -19,8 +19,14 @@ endforeach()
 add_custom_command(OUTPUT "${ZT_DOCS_DIR}/html/index.html"
   COMMAND "${CMAKE_COMMAND}" -E rm -f "${ZT_DOCS_DIR}/warnings.log"
   COMMAND Doxygen::doxygen "${ZT_DOCS_DIR}/Doxyfile"
-  DEPENDS ${zt_docs_deps} "${ZT_DOCS_DIR}/Doxyfile" "${ZT_ROOT}/docs/doxyfilter.sh"
+  DEPENDS ${zt_docs_deps} "${ZT_DOCS_DIR}/Doxyfile" "${ZT_ROOT}/docs/doxyfilter.py"
   WORKING_DIRECTORY "${ZT_DOCS_DIR}"
   COMMENT "API reference (doxygen) in ${ZT_DOCS_DIR}/html"
   VERBATIM)
 add_custom_target(docs DEPENDS "${ZT_DOCS_DIR}/html/index.html")
+
+# CI: the reference is built by a test of the native build, so that a warning fails the run.
+if(ZT_BUILD_TESTS AND NOT CMAKE_CROSSCOMPILING AND NOT ZT_SANITIZE)
+  add_test(NAME docs COMMAND "${CMAKE_COMMAND}" --build "${PROJECT_BINARY_DIR}" --target docs)
+  set_tests_properties(docs PROPERTIES LABELS docs TIMEOUT 300)
+endif()

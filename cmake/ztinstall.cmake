@@ -67,7 +67,7 @@ foreach(m IN LISTS zt_modules)
   endif()
   zt_pc_libs(extra ${libs})
   if(m STREQUAL "ztwinapp" AND ZT_BACKEND STREQUAL "win32")
-    string(APPEND extra " -Wl,-u,_WinMain@16")
+    string(APPEND extra " -Wl,-u,${ZT_WINMAIN_SYMBOL}")
   endif()
   file(GENERATE OUTPUT "${PROJECT_BINARY_DIR}/pkgconfig/zt-${m}.pc" CONTENT
 "prefix=\${pcfiledir}/${zt_pc_up}

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Every code block of README.md that follows a line "<!-- example: examples/<file> -->" must be
-that file, word for word (blocks are indented by four spaces). Usage: readme_sync.py <root>"""
+that file, word for word (blocks are indented by four spaces), but for the file's licence tag
+line. Usage: readme_sync.py <root>"""
 import re
 import sys
 
@@ -11,6 +12,7 @@ failed = []
 for name, block in blocks:
     code = re.sub(r"(?m)^    ", "", block).rstrip("\n") + "\n"
     want = open(f"{root}/{name}", encoding="utf-8").read()
+    want = re.sub(r"\A// SPDX-License-Identifier: [^\n]*\n", "", want)
     if code != want:
         failed.append(f"README's block differs from {name}:\n---- README ----\n{code}"
                       f"---- {name} ----\n{want}")

@@ -10,6 +10,7 @@ namespace zt::rap {
 
 class ConWinImpl_t;
 
+// A text console in a top-level window of its own: an output pane above a one-line input field.
 class ConWin_t {
  public:
   // Told of every text added to a console's output, before it is shown. Receivers are not owned
@@ -30,6 +31,7 @@ class ConWin_t {
   ConWin_t(const ConWin_t&) = delete;
   ConWin_t& operator=(const ConWin_t&) = delete;
 
+  // True when the console's windows exist.
   bool IsValid() const;
   // Shows the window (focusing the input line and scrolling the output to its end) or hides it.
   void Show(bool bShow);

@@ -1,4 +1,7 @@
 // Console window: the text flow and the layout arithmetic, shared by every backend.
+#include <cstring>
+#include <string>
+
 #include "rap/ztconwin_platform.h"
 #include "sys/ztassert.h"
 
@@ -28,6 +31,7 @@ void ConFlow_t::AddText(const char* pszText, bool bInput) {
 
   // Above the limit, the first text lines go whole, as many as hold the display lines over it: a
   // cut inside a wrapped line would leave the rest of that line behind.
+  OutHoldPaint();
   const int nLines = OutLineCount();
   if (nLines > conwin::kMaxOutLines) {
     OutSetSel(0, OutLineStartFrom(OutLineIndex(nLines - conwin::kMaxOutLines)));
@@ -36,10 +40,19 @@ void ConFlow_t::AddText(const char* pszText, bool bInput) {
   // Appended at the real end, however long the text has grown.
   const int nEnd = OutTextLength();
   OutSetSel(nEnd, nEnd);
-  // Each text starts a line of its own; the output never ends with a break.
-  if (nEnd > 0) OutReplaceSel("\r\n");
-  if (bInput) OutReplaceSel("> ");
-  OutReplaceSel(pszText);
+  // Each text starts a line of its own; the output never ends with a break. Break, echo mark
+  // and text go in as one replacement: each replacement of a shown pane repaints it.
+  if (nEnd == 0 && !bInput) {
+    OutReplaceSel(pszText);
+  } else {
+    std::string strAdd;
+    strAdd.reserve(std::strlen(pszText) + 4);
+    if (nEnd > 0) strAdd += "\r\n";
+    if (bInput) strAdd += "> ";
+    strAdd += pszText;
+    OutReplaceSel(strAdd.c_str());
+  }
+  OutResumePaint();
 }
 
 void ConFlow_t::EnterLine() {

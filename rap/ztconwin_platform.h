@@ -86,6 +86,10 @@ class ConFlow_t {
   virtual void OutSetSel(int nStart, int nEnd) = 0;
   virtual void OutReplaceSel(const char* pszText) = 0;
   virtual int OutTextLength() = 0;
+  // Around the trim and the append: a pane that repaints on every change can wait and repaint
+  // once afterwards.
+  virtual void OutHoldPaint() {}
+  virtual void OutResumePaint() {}
   // Input line, a single-line edit. InCheck makes the plain assertion on its handle.
   virtual void InCheck() = 0;
   virtual void InGetText(char* szBuf, int nBufLen) = 0;  // at most nBufLen - 1 chars, terminated

@@ -27,6 +27,7 @@ class ConWinImpl_t final : public ConFlow_t {
   HWND m_hOutWnd = nullptr;
   HWND m_hInWnd = nullptr;
   WNDPROC m_pOrigInWndProc = nullptr;
+  bool m_bOutHeld = false;  // painting of the output held by OutHoldPaint
 
  private:
   void OutCheck() override { ZT_CHECK(m_hOutWnd); }
@@ -44,6 +45,23 @@ class ConWinImpl_t final : public ConFlow_t {
     ::SendMessageA(m_hOutWnd, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(pszText));
   }
   int OutTextLength() override { return OutSend(WM_GETTEXTLENGTH, 0, 0); }
+  // A shown edit control repaints and scrolls synchronously on every replacement, which costs
+  // many times the change itself. So the output pane is marked not visible for the trim and the
+  // append, as WM_SETREDRAW does in the default window procedure (Wine's edit control does not
+  // honour that message), and is painted once, frame and scroll bar included, at the next paint
+  // message. The input line and the main window are left alone: keys typed meanwhile still go to
+  // the input line.
+  void OutHoldPaint() override {
+    const LONG_PTR nStyle = ::GetWindowLongPtrW(m_hOutWnd, GWL_STYLE);
+    m_bOutHeld = (nStyle & WS_VISIBLE) && ::IsWindowVisible(m_hMainWnd);
+    if (m_bOutHeld) ::SetWindowLongPtrW(m_hOutWnd, GWL_STYLE, nStyle & ~static_cast<LONG_PTR>(WS_VISIBLE));
+  }
+  void OutResumePaint() override {
+    if (!m_bOutHeld) return;
+    m_bOutHeld = false;
+    ::SetWindowLongPtrW(m_hOutWnd, GWL_STYLE, ::GetWindowLongPtrW(m_hOutWnd, GWL_STYLE) | WS_VISIBLE);
+    ::RedrawWindow(m_hOutWnd, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE);
+  }
   void InCheck() override { ZT_CHECK(m_hInWnd); }
   void InGetText(char* szBuf, int nBufLen) override { ::GetWindowTextA(m_hInWnd, szBuf, nBufLen); }
   void InSetText(const char* pszText) override { ::SetWindowTextA(m_hInWnd, pszText); }
@@ -167,9 +185,10 @@ ConWinImpl_t::ConWinImpl_t(const char* pszTitle) {
   ZT_CHECK(hInWnd);
   if (hInWnd) g_ConWins[hInWnd] = this;
 
-  m_pOrigInWndProc = reinterpret_cast<WNDPROC>(::GetWindowLongW(hInWnd, GWL_WNDPROC));
+  // The pointer-sized forms: a LONG holds only the low half of a 64-bit procedure address.
+  m_pOrigInWndProc = reinterpret_cast<WNDPROC>(::GetWindowLongPtrW(hInWnd, GWLP_WNDPROC));
   ZT_CHECK(m_pOrigInWndProc);
-  ::SetWindowLongW(hInWnd, GWL_WNDPROC, reinterpret_cast<LONG>(InWndProc));
+  ::SetWindowLongPtrW(hInWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(InWndProc));
 
   m_hOutFnt = hOutFnt;
   m_hMainWnd = hMainWnd;

@@ -1,7 +1,7 @@
 // Console window, X11 backend (Xlib): a top-level window of class "ZT_RAP_CONWIN" holding two
-// self-drawn child windows, the read-only output pane and the input line, whose texts are
-// EditText_t models. Events are handled by RunLoop; each console's windows are found through
-// g_ConWins. After every batch of events the changed panes are redrawn and their texts published
+// self-drawn panes (XPane_t), the read-only output and the input line, with the editing keys and
+// the X selections (XSel_t) of an edit control. Events are handled by RunLoop; each console's
+// windows are found through g_ConWins. After every batch of events the changed panes are redrawn and their texts published
 // in the property ZT_CONWIN_TEXT of the pane window (what WM_GETTEXT gives under Win32), which
 // test drivers and accessibility tools read from outside.
 #include <X11/Xatom.h>
@@ -17,8 +17,10 @@
 #include "rap/ztconwin.h"
 #include "rap/ztconwin_edit.h"
 #include "rap/ztconwin_loop.h"
+#include "rap/ztconwin_pane_x11.h"
 #include "rap/ztconwin_platform.h"
 #include "rap/ztdisplay_x11.h"
+#include "rap/ztconwin_xsel_x11.h"
 #include "sys/ztassert.h"
 
 namespace zt::rap {
@@ -30,8 +32,9 @@ constexpr unsigned long kOutBg = 0xF0F0F0;  // read-only: greyed like a disabled
 constexpr unsigned long kInBg = 0xFFFFFF;
 constexpr unsigned long kInk = 0x000000;
 constexpr unsigned long kThumb = 0xA0A0A0;
-constexpr int kMargin = 3;   // text inset in both panes
-constexpr int kBarW = 6;     // scroll position indicator at the output's right edge
+constexpr unsigned long kTrack = 0xDCDCDC;
+constexpr unsigned long kSelBg = 0x3060C0;  // selected text: light on dark blue
+constexpr unsigned long kSelInk = 0xFFFFFF;
 constexpr int kWheelLines = 3;
 // Smallest outer size, as the platform's minimum tracking size of a framed window: narrower,
 // the output would wrap every character or two and its line limit would hold almost no text.
@@ -95,52 +98,62 @@ class ConWinImpl_t final : public ConFlow_t {
 
  private:
   void OutCheck() override { ZT_CHECK(m_hOutWnd); }
-  int OutLineCount() override { return m_Out.LineCount(); }
-  int OutLineIndex(int nLine) override { return m_Out.LineIndex(nLine); }
+  int OutLineCount() override { return m_Out.Text().LineCount(); }
+  int OutLineIndex(int nLine) override { return m_Out.Text().LineIndex(nLine); }
   int OutLineStartFrom(int nPos) override {
-    return conwin::LineStartFrom(m_Out.Text().data(), m_Out.TextLength(), nPos);
+    return conwin::LineStartFrom(m_Out.Text().Text().data(), m_Out.Text().TextLength(), nPos);
   }
-  void OutSetSel(int nStart, int nEnd) override { m_Out.SetSel(nStart, nEnd); }
+  void OutSetSel(int nStart, int nEnd) override { m_Out.Text().SetSel(nStart, nEnd); }
   void OutReplaceSel(const char* pszText) override {
-    m_Out.ReplaceSel(pszText);
-    ScrollToCaret();
-    m_bOutDirty = true;
+    m_Out.Text().ReplaceSel(pszText);
+    m_Out.ScrollToCaret();
+    m_bOutPublish = true;
   }
-  int OutTextLength() override { return m_Out.TextLength(); }
+  int OutTextLength() override { return m_Out.Text().TextLength(); }
   void InCheck() override { ZT_CHECK(m_hInWnd); }
   void InGetText(char* szBuf, int nBufLen) override {
-    const size_t nLen = std::min(m_In.Text().size(), static_cast<size_t>(nBufLen > 0 ? nBufLen - 1 : 0));
-    m_In.Text().copy(szBuf, nLen);
+    const std::string& strIn = m_In.Text().Text();
+    const size_t nLen = std::min(strIn.size(), static_cast<size_t>(nBufLen > 0 ? nBufLen - 1 : 0));
+    strIn.copy(szBuf, nLen);
     if (nBufLen > 0) szBuf[nLen] = '\0';
   }
   void InSetText(const char* pszText) override {
-    m_In.SetText(pszText);
-    m_bInDirty = true;
+    m_In.Text().SetText(pszText);
+    InChanged();
   }
   void InSetSel(int nStart, int nEnd) override {
-    m_In.SetSel(nStart, nEnd);
-    m_bInDirty = true;
+    m_In.Text().SetSel(nStart, nEnd);
+    InChanged();
   }
 
   bool Live() const { return g_pDisplay && m_hMainWnd && !m_bGone; }
-  int CharW() const { return m_hOutFnt ? std::max(1, static_cast<int>(m_hOutFnt->max_bounds.width)) : 7; }
-  int LineH() const { return m_hOutFnt ? m_hOutFnt->ascent + m_hOutFnt->descent : 14; }
-  int Ascent() const { return m_hOutFnt ? m_hOutFnt->ascent : 11; }
-  int VisibleLines() const { return std::max(1, (m_nOutH - 2 * kMargin) / LineH()); }
-  void ScrollToCaret();
-  void ScrollBy(int nLines);
+  void InChanged() {
+    m_In.Changed();
+    m_bInPublish = true;
+  }
+  // Typing stops at the visible width (there is no horizontal scrolling), and at what one read
+  // of the line can take.
+  int InCapacity() const { return std::min(conwin::kInBufLen - 1, m_In.Capacity()); }
   void OnKey(XKeyEvent& Ev);
+  bool OnEditKey(KeySym uSym, unsigned uState, Time uTime);
+  void OnButton(XButtonEvent& Ev);
+  void Copy(Atom aSel, Time uTime);
+  void Paste(Atom aSel, Time uTime) { m_Sel.Request(aSel, uTime); }
+  void OwnPrimary(const XPane_t& Pane, Time uTime) {
+    if (Pane.Text().HasSel()) m_Sel.Own(m_Sel.Primary(), Pane.Text().SelText(), uTime);
+  }
   void Focus();
-  void DrawOut();
-  void DrawIn();
+  void FocusOutput();
+  PaneLook_t Look(unsigned long uBg, XFontStruct* hFont) const;
   void Publish(Window hWnd, const std::string& strText);
 
-  EditText_t m_Out;
-  EditText_t m_In;
+  XPane_t m_Out{true};
+  XPane_t m_In{false};
+  XSel_t m_Sel;
   GC m_hGC = nullptr;
-  int m_nOutTop = 0;  // first display line shown
-  int m_nOutW = 0, m_nOutH = 0, m_nInW = 0;
-  bool m_bOutDirty = true, m_bInDirty = true;
+  int m_nClW = 0, m_nClH = 0;  // client size last laid out
+  bool m_bOutPublish = true, m_bInPublish = true;
+  bool m_bOutKeys = false;     // the output pane has the keyboard (after a click into it)
   bool m_bFocusOnMap = false;  // X gives focus only to a mapped window
   bool m_bMapped = false;
   bool m_bGone = false;        // the user closed the window
@@ -163,13 +176,6 @@ void SetMinSize(XSizeHints& Hints) {
   Hints.flags |= PMinSize;
   Hints.min_width = kMinW;
   Hints.min_height = kMinH;
-}
-
-Window CreatePane(Window hParent, unsigned long uBg, long lEvents) {
-  const Window hWnd = ::XCreateSimpleWindow(g_pDisplay, hParent, 0, 0, 1, 1, 0, Px(kInk), Px(uBg));
-  ::XSelectInput(g_pDisplay, hWnd, lEvents);
-  ::XMapWindow(g_pDisplay, hWnd);  // shown with its parent
-  return hWnd;
 }
 
 }  // namespace
@@ -211,11 +217,13 @@ ConWinImpl_t::ConWinImpl_t(const char* pszTitle) {
   ZT_CHECK(hOutFnt);
   m_hGC = ::XCreateGC(g_pDisplay, hMainWnd, 0, nullptr);
   if (hOutFnt) ::XSetFont(g_pDisplay, m_hGC, hOutFnt->fid);
+  m_Sel.Init(g_pDisplay, hMainWnd);
 
-  const Window hOutWnd = CreatePane(hMainWnd, kOutBg, ExposureMask | ButtonPressMask | KeyPressMask);
+  const long lPaneEvents = ExposureMask | ButtonPressMask | ButtonReleaseMask | Button1MotionMask | KeyPressMask;
+  const Window hOutWnd = m_Out.Create(g_pDisplay, hMainWnd, Look(kOutBg, hOutFnt), lPaneEvents);
   ZT_CHECK(hOutWnd);
   g_ConWins[hOutWnd] = this;
-  const Window hInWnd = CreatePane(hMainWnd, kInBg, ExposureMask | ButtonPressMask | KeyPressMask);
+  const Window hInWnd = m_In.Create(g_pDisplay, hMainWnd, Look(kInBg, hOutFnt), lPaneEvents);
   ZT_CHECK(hInWnd);
   g_ConWins[hInWnd] = this;
 
@@ -248,7 +256,7 @@ void ConWinImpl_t::Show(bool bShow) {
     m_bFocusOnMap = true;
     if (m_bMapped) Focus();
     ZT_CHECK(m_hOutWnd);
-    ScrollBy(m_Out.LineCount());
+    m_Out.ScrollToEnd();
   }
   ZT_CHECK(m_hMainWnd);
   if (!Live()) return;
@@ -295,13 +303,11 @@ void ConWinImpl_t::ApplyPos() {
 
 void ConWinImpl_t::LayOut(unsigned uClW, unsigned uClH) {
   const conwin::Layout_t L = conwin::LayOut(uClW, uClH);
-  m_nOutW = L.nOutW;
-  m_nOutH = std::max(0, L.nOutH);
-  m_nInW = L.nInW;
+  m_nClW = static_cast<int>(uClW);
+  m_nClH = static_cast<int>(uClH);
   // The output wraps at its width, so its display lines change with it.
-  m_Out.SetWrap(std::max(1, (m_nOutW - 2 * kMargin - kBarW) / CharW()));
-  ScrollToCaret();
-  m_bOutDirty = m_bInDirty = true;
+  m_Out.Resize(L.nOutW, L.nOutH);
+  m_In.Resize(L.nInW, L.nInH);
   ZT_CHECK(m_hOutWnd);
   ZT_CHECK(m_hInWnd);
   if (!Live()) return;
@@ -310,23 +316,28 @@ void ConWinImpl_t::LayOut(unsigned uClW, unsigned uClH) {
   ::XMoveResizeWindow(g_pDisplay, m_hInWnd, 0, L.nInY, Size(L.nInW), Size(L.nInH));
 }
 
-void ConWinImpl_t::ScrollToCaret() {
-  const int nLine = m_Out.LineFromChar(-1);
-  const int nVis = VisibleLines();
-  if (nLine >= m_nOutTop + nVis) m_nOutTop = nLine - nVis + 1;
-  if (nLine < m_nOutTop) m_nOutTop = nLine;
-  ScrollBy(0);
-}
-
-void ConWinImpl_t::ScrollBy(int nLines) {
-  const int nMaxTop = std::max(0, m_Out.LineCount() - VisibleLines());
-  m_nOutTop = std::clamp(m_nOutTop + nLines, 0, nMaxTop);
-  m_bOutDirty = true;
+PaneLook_t ConWinImpl_t::Look(unsigned long uBg, XFontStruct* hFont) const {
+  PaneLook_t L;
+  L.pFont = hFont;
+  L.hGC = m_hGC;
+  L.uBg = Px(uBg);
+  L.uInk = Px(kInk);
+  L.uSelBg = Px(kSelBg);
+  L.uSelInk = Px(kSelInk);
+  L.uTrack = Px(kTrack);
+  L.uThumb = Px(kThumb);
+  return L;
 }
 
 void ConWinImpl_t::Focus() {
   m_bFocusOnMap = false;
+  m_bOutKeys = false;
   if (Live()) ::XSetInputFocus(g_pDisplay, m_hInWnd, RevertToParent, CurrentTime);
+}
+
+void ConWinImpl_t::FocusOutput() {
+  m_bOutKeys = true;
+  if (Live()) ::XSetInputFocus(g_pDisplay, m_hOutWnd, RevertToParent, CurrentTime);
 }
 
 void ConWinImpl_t::OnEvent(XEvent& Ev) {
@@ -337,7 +348,7 @@ void ConWinImpl_t::OnEvent(XEvent& Ev) {
       const int nW = std::max(kMinW, Ev.xconfigure.width), nH = std::max(kMinH, Ev.xconfigure.height);
       if (nW != Ev.xconfigure.width || nH != Ev.xconfigure.height)
         ::XResizeWindow(g_pDisplay, m_hMainWnd, static_cast<unsigned>(nW), static_cast<unsigned>(nH));
-      if (nW != m_nOutW || nH != m_nOutH + conwin::kInLineH)
+      if (nW != m_nClW || nH != m_nClH)
         LayOut(static_cast<unsigned>(nW) & 0xFFFF, static_cast<unsigned>(nH) & 0xFFFF);
       break;
     }
@@ -372,14 +383,33 @@ void ConWinImpl_t::OnEvent(XEvent& Ev) {
       break;
     case Expose:
       if (Ev.xexpose.count > 0) break;
-      if (Ev.xexpose.window == m_hOutWnd) m_bOutDirty = true;
-      if (Ev.xexpose.window == m_hInWnd) m_bInDirty = true;
+      if (Ev.xexpose.window == m_hOutWnd) m_Out.Changed();
+      if (Ev.xexpose.window == m_hInWnd) m_In.Changed();
       break;
     case ButtonPress:
-      if (Ev.xbutton.button == Button4) ScrollBy(-kWheelLines);
-      if (Ev.xbutton.button == Button5) ScrollBy(kWheelLines);
-      if (Ev.xbutton.button == Button1) Focus();
+      OnButton(Ev.xbutton);
       break;
+    case MotionNotify:
+      if (Ev.xmotion.window == m_hOutWnd) m_Out.OnMotion(Ev.xmotion.x, Ev.xmotion.y);
+      if (Ev.xmotion.window == m_hInWnd) {
+        m_In.OnMotion(Ev.xmotion.x, Ev.xmotion.y);
+        m_bInPublish = true;
+      }
+      break;
+    case ButtonRelease:
+      if (Ev.xbutton.button != Button1) break;
+      if (Ev.xbutton.window == m_hOutWnd && m_Out.OnRelease()) OwnPrimary(m_Out, Ev.xbutton.time);
+      if (Ev.xbutton.window == m_hInWnd && m_In.OnRelease()) OwnPrimary(m_In, Ev.xbutton.time);
+      break;
+    case SelectionRequest:
+    case SelectionNotify:
+    case SelectionClear: {
+      std::string strPasted;
+      bool bPasted = false;
+      m_Sel.OnEvent(Ev, &strPasted, &bPasted);
+      if (bPasted && m_In.Text().Insert(conwin::PasteLine(strPasted), InCapacity()) > 0) InChanged();
+      break;
+    }
     case KeyPress:
       OnKey(Ev.xkey);  // keys typed anywhere in the console go to its input line
       break;
@@ -388,92 +418,173 @@ void ConWinImpl_t::OnEvent(XEvent& Ev) {
   }
 }
 
+void ConWinImpl_t::OnButton(XButtonEvent& Ev) {
+  const bool bOut = Ev.window == m_hOutWnd;
+  if (Ev.button == Button4 || Ev.button == Button5) {
+    m_Out.ScrollBy(Ev.button == Button4 ? -kWheelLines : kWheelLines);
+    return;
+  }
+  if (Ev.button == Button1) {
+    // A click gives the keyboard to the pane, as it focuses an edit control.
+    if (bOut) {
+      FocusOutput();
+      m_Out.OnPress(Ev.x, Ev.y, Ev.state & ShiftMask);
+    } else {
+      Focus();
+      if (Ev.window == m_hInWnd) {
+        m_In.OnPress(Ev.x, Ev.y, Ev.state & ShiftMask);
+        m_bInPublish = true;
+      }
+    }
+  } else if (Ev.button == Button2 && Ev.window == m_hInWnd) {
+    // The primary selection goes where the middle button was pressed.
+    Focus();
+    m_In.Text().MoveCaret(m_In.CharAtPoint(Ev.x, Ev.y), false);
+    InChanged();
+    Paste(m_Sel.Primary(), Ev.time);
+  }
+}
+
+void ConWinImpl_t::Copy(Atom aSel, Time uTime) {
+  const EditText_t& Text = m_bOutKeys ? m_Out.Text() : m_In.Text();
+  if (Text.HasSel()) m_Sel.Own(aSel, Text.SelText(), uTime);
+}
+
 void ConWinImpl_t::OnKey(XKeyEvent& Ev) {
   char szChars[16] = {};
   KeySym uSym = NoSymbol;
   const int nChars = ::XLookupString(&Ev, szChars, sizeof szChars, &uSym, nullptr);
+  if (OnEditKey(uSym, Ev.state, Ev.time)) return;
   switch (uSym) {
     case XK_Return:
     case XK_KP_Enter:
+      if (m_bOutKeys) Focus();
       EnterLine();
       return;
     case XK_Up:
     case XK_KP_Up:
-      HistUp();
+      if (m_bOutKeys) {
+        m_Out.ScrollBy(-1);
+      } else {
+        HistUp();
+      }
       return;
     case XK_Down:
     case XK_KP_Down:
-      HistDown();
-      return;
-    case XK_BackSpace:
-      if (m_In.SelStart() == m_In.Caret() && m_In.Caret() > 0) m_In.SetSel(m_In.Caret() - 1, m_In.Caret());
-      m_In.ReplaceSel("");
-      m_bInDirty = true;
+      if (m_bOutKeys) {
+        m_Out.ScrollBy(1);
+      } else {
+        HistDown();
+      }
       return;
     default:
       break;
   }
   if (Ev.state & (ControlMask | Mod1Mask)) return;
+  std::string strTyped;
   for (int i = 0; i < nChars; ++i) {
     const unsigned char c = static_cast<unsigned char>(szChars[i]);
-    if (c < 0x20 || c == 0x7F) continue;
-    // No scrolling: typing stops at the visible width, and at what one read can take.
-    const int nLen = m_In.TextLength();
-    if (nLen >= conwin::kInBufLen - 1 || (nLen + 1) * CharW() + 2 * kMargin > m_nInW) return;
-    const char szOne[2] = {static_cast<char>(c), '\0'};
-    m_In.ReplaceSel(szOne);
-    m_bInDirty = true;
+    if (c >= 0x20 && c != 0x7F) strTyped += static_cast<char>(c);
   }
+  if (strTyped.empty()) return;
+  // Typing into the read-only output goes to the input line.
+  if (m_bOutKeys) Focus();
+  if (m_In.Text().Insert(strTyped, InCapacity()) > 0) InChanged();
+}
+
+// The keys of an edit control that do not enter or recall a line; true when the key was one.
+bool ConWinImpl_t::OnEditKey(KeySym uSym, unsigned uState, Time uTime) {
+  const bool bShift = uState & ShiftMask, bCtrl = uState & ControlMask;
+  EditText_t& In = m_In.Text();
+  switch (uSym) {
+    case XK_Prior:
+    case XK_KP_Prior:
+    case XK_Next:
+    case XK_KP_Next:
+      m_Out.Page(uSym == XK_Prior || uSym == XK_KP_Prior ? -1 : 1);
+      return true;
+    case XK_c:
+    case XK_C:
+    case XK_Insert:
+    case XK_KP_Insert:
+      if (uSym == XK_Insert || uSym == XK_KP_Insert) {
+        if (bShift && !m_bOutKeys) {
+          Paste(m_Sel.Clipboard(), uTime);
+          return true;
+        }
+        if (!bCtrl) return true;  // no overwrite mode
+      }
+      if (!bCtrl) return false;
+      Copy(m_Sel.Clipboard(), uTime);
+      return true;
+    case XK_a:
+    case XK_A:
+      if (!bCtrl) return false;
+      (m_bOutKeys ? m_Out : m_In).Text().SetSel(0, -1);
+      (m_bOutKeys ? m_Out : m_In).Changed();
+      OwnPrimary(m_bOutKeys ? m_Out : m_In, uTime);
+      m_bInPublish = true;
+      return true;
+    default:
+      break;
+  }
+  // The rest edit the input line; in the output pane they do nothing.
+  switch (uSym) {
+    case XK_v:
+    case XK_V:
+      if (!bCtrl) return false;
+      if (!m_bOutKeys) Paste(m_Sel.Clipboard(), uTime);
+      return true;
+    case XK_x:
+    case XK_X:
+      if (!bCtrl) return false;
+      if (m_bOutKeys) return true;
+      Copy(m_Sel.Clipboard(), uTime);
+      In.ReplaceSel("");
+      break;
+    case XK_Delete:
+    case XK_KP_Delete:
+      if (m_bOutKeys) return true;
+      if (bShift && In.HasSel()) Copy(m_Sel.Clipboard(), uTime);  // Shift+Delete cuts
+      In.KeyDelete();
+      break;
+    case XK_BackSpace:
+      if (m_bOutKeys) return true;
+      In.KeyBackspace();
+      break;
+    case XK_Left:
+    case XK_KP_Left:
+    case XK_Right:
+    case XK_KP_Right:
+    case XK_Home:
+    case XK_KP_Home:
+    case XK_End:
+    case XK_KP_End:
+      if (m_bOutKeys) {
+        if (uSym == XK_Home || uSym == XK_KP_Home) m_Out.ScrollBy(-m_Out.Text().LineCount());
+        if (uSym == XK_End || uSym == XK_KP_End) m_Out.ScrollToEnd();
+        return true;
+      }
+      if (uSym == XK_Left || uSym == XK_KP_Left) In.KeyLeft(bShift);
+      if (uSym == XK_Right || uSym == XK_KP_Right) In.KeyRight(bShift);
+      if (uSym == XK_Home || uSym == XK_KP_Home) In.KeyHome(bShift);
+      if (uSym == XK_End || uSym == XK_KP_End) In.KeyEnd(bShift);
+      if (bShift) OwnPrimary(m_In, uTime);
+      break;
+    default:
+      return false;
+  }
+  InChanged();
+  return true;
 }
 
 void ConWinImpl_t::Flush() {
-  if (m_bOutDirty) {
-    m_bOutDirty = false;
-    if (Live()) {
-      DrawOut();
-      Publish(m_hOutWnd, m_Out.Text());
-    }
-  }
-  if (m_bInDirty) {
-    m_bInDirty = false;
-    if (Live()) {
-      DrawIn();
-      Publish(m_hInWnd, m_In.Text());
-    }
-  }
-}
-
-void ConWinImpl_t::DrawOut() {
-  ::XClearWindow(g_pDisplay, m_hOutWnd);
-  ::XSetForeground(g_pDisplay, m_hGC, Px(kInk));
-  const int nCount = m_Out.LineCount();
-  const int nVis = VisibleLines();
-  std::string strLine;
-  for (int i = 0; i < nVis && m_nOutTop + i < nCount; ++i) {
-    const int nStart = m_Out.LineIndex(m_nOutTop + i);
-    strLine.assign(m_Out.Text(), static_cast<size_t>(nStart), static_cast<size_t>(m_Out.LineLength(nStart)));
-    // Control characters other than the line break show as '?'.
-    for (char& c : strLine)
-      if (static_cast<unsigned char>(c) < 0x20) c = '?';
-    ::XDrawString(g_pDisplay, m_hOutWnd, m_hGC, kMargin, kMargin + Ascent() + i * LineH(), strLine.data(),
-                  static_cast<int>(strLine.size()));
-  }
-  if (nCount > nVis && m_nOutH > 0) {
-    const int nThumbH = std::max(8, m_nOutH * nVis / nCount);
-    const int nThumbY = (m_nOutH - nThumbH) * m_nOutTop / std::max(1, nCount - nVis);
-    ::XSetForeground(g_pDisplay, m_hGC, Px(kThumb));
-    ::XFillRectangle(g_pDisplay, m_hOutWnd, m_hGC, m_nOutW - kBarW, nThumbY, kBarW, static_cast<unsigned>(nThumbH));
-  }
-}
-
-void ConWinImpl_t::DrawIn() {
-  ::XClearWindow(g_pDisplay, m_hInWnd);
-  ::XSetForeground(g_pDisplay, m_hGC, Px(kInk));
-  const std::string& strText = m_In.Text();
-  const int nBaseY = (conwin::kInLineH + Ascent() - (m_hOutFnt ? m_hOutFnt->descent : 3)) / 2;
-  ::XDrawString(g_pDisplay, m_hInWnd, m_hGC, kMargin, nBaseY, strText.data(), static_cast<int>(strText.size()));
-  const int nCaretX = kMargin + m_In.Caret() * CharW();
-  ::XDrawLine(g_pDisplay, m_hInWnd, m_hGC, nCaretX, 3, nCaretX, conwin::kInLineH - 4);
+  if (!Live()) return;
+  m_Out.Draw(false);
+  m_In.Draw(!m_bOutKeys);
+  if (m_bOutPublish) Publish(m_hOutWnd, m_Out.Text().Text());
+  if (m_bInPublish) Publish(m_hInWnd, m_In.Text().Text());
+  m_bOutPublish = m_bInPublish = false;
 }
 
 void ConWinImpl_t::Publish(Window hWnd, const std::string& strText) {
@@ -497,16 +608,41 @@ void QuitLoop(int nCode) {
   g_nQuitCode = nCode;
 }
 
+namespace {
+
+void FlushAll() {
+  for (const auto& Entry : g_ConWins) Entry.second->Flush();
+}
+
+void Dispatch(XEvent& Ev) {
+  // Events of windows already gone with their console are dropped.
+  if (ConWinImpl_t* pCW = FindConWin(Ev.xany.window)) Guarded([&] { pCW->OnEvent(Ev); return 0; }, 0);
+}
+
+}  // namespace
+
 int RunLoop() {
   while (!g_bQuit && g_pDisplay) {
-    for (const auto& Entry : g_ConWins) Entry.second->Flush();
+    FlushAll();
     XEvent Ev;
     ::XNextEvent(g_pDisplay, &Ev);
-    // Events of windows already gone with their console are dropped.
-    if (ConWinImpl_t* pCW = FindConWin(Ev.xany.window)) Guarded([&] { pCW->OnEvent(Ev); return 0; }, 0);
+    Dispatch(Ev);
   }
   g_bQuit = false;
   return g_pDisplay ? g_nQuitCode : -1;
+}
+
+bool PumpLoop() {
+  if (!g_pDisplay) return false;
+  while (g_pDisplay && ::XPending(g_pDisplay)) {
+    XEvent Ev;
+    ::XNextEvent(g_pDisplay, &Ev);
+    Dispatch(Ev);
+  }
+  if (!g_pDisplay) return false;
+  FlushAll();
+  ::XSync(g_pDisplay, False);
+  return true;
 }
 
 }  // namespace conwin

@@ -18,6 +18,7 @@ namespace zt::rap {
 
 class SurfClImpl_t;
 
+// A 32-bit pixel surface presented in the application window; a receiver of its events.
 class SurfCl_t : public WinApp_t::EvRcvr_i {
  public:
   // One pixel in memory order red, green, blue, fourth byte (as a little-endian word 0xAABBGGRR;
@@ -34,11 +35,13 @@ class SurfCl_t : public WinApp_t::EvRcvr_i {
 
   // Every pixel becomes {R, G, B, 0}; a grey (R == G == B) fills every byte, the fourth included.
   void Fill(const PxFmt8888_t& Clr);
+  // The surface size in pixels.
   int GetSurfW() const;
   int GetSurfH() const;
   // The first pixel, top row first, rows without gaps; null when empty. Valid until a resize.
   PxFmt8888_t* GetData();
 
+  // The receiver's part: a size event resizes a fitting surface, a draw event presents it.
   void OnSizeEv(const WinApp_t::SizeEv_t& SizeEv, WinApp_t& App) override;
   void OnDrawEv(const WinApp_t::DrawEv_t& DrawEv, WinApp_t& App) override;
 

@@ -11,7 +11,7 @@ if(ZT_BACKEND STREQUAL "win32")
   target_sources(zt_ztwinapp PRIVATE ztwinapp_main_win32.cpp)
   # The runtime's startup code asks for WinMain only after the program's own libraries have been
   # searched, so the linker is told to take it from this library up front.
-  target_link_options(zt_ztwinapp INTERFACE "-Wl,-u,_WinMain@16")
+  target_link_options(zt_ztwinapp INTERFACE "-Wl,-u,${ZT_WINMAIN_SYMBOL}")
 else()
   target_sources(zt_ztwinapp PRIVATE ztwinapp_main_posix.cpp)
 endif()

@@ -23,6 +23,7 @@ typedef struct HWND__* HWND;
 
 namespace zt::rap {
 
+// The application window and its message loop; events go to the registered receivers.
 class WinApp_t {
  public:
   // The configuration record; SetupWinApp may change any field.
@@ -39,16 +40,19 @@ class WinApp_t {
   };
 
   // Event records: built on the module's stack for one dispatch; do not keep references.
+  // The mouse moved.
   struct MouseEv_t {
     int m_nX;  // client pixels
     int m_nY;
   };
+  // A key (or the left mouse button) went down or up.
   struct KeyEv_t {
     int m_nKey;    // virtual-key code, or -1 for the left mouse button
     bool m_bDown;  // press or release
     int m_nX;      // the mouse position recorded by the last mouse move
     int m_nY;
   };
+  // The client area has a new size.
   struct SizeEv_t {
     int m_nClW;  // client size in pixels
     int m_nClH;
@@ -62,6 +66,7 @@ class WinApp_t {
   class EvRcvr_i {
    public:
     virtual ~EvRcvr_i() {}
+    // One handler per event record.
     virtual void OnMouseEv(const MouseEv_t& /*MouseEv*/, WinApp_t& /*App*/) {}
     virtual void OnKeyEv(const KeyEv_t& /*KeyEv*/, WinApp_t& /*App*/) {}
     virtual void OnSizeEv(const SizeEv_t& /*SizeEv*/, WinApp_t& /*App*/) {}

@@ -21,13 +21,20 @@
 #include "ras/ztclip.h"
 #include "sys/ztassert.h"
 
+// Rows of 32 to 256 bytes have a 32-byte path for processors with AVX2, chosen at run time; the
+// baseline (SSE2 on both Windows builds) stays the default.
+#if defined(__GNUC__) && (defined(__i386__) || defined(__x86_64__))
+#include <immintrin.h>
+#define ZT_DETAIL_BITBLT_AVX2 1
+#endif
+
 namespace zt::ras {
 
 // A 3-byte pixel: three 8-bit channels, copied as they are.
 struct PxFmt888_t {
-  std::uint8_t m_R;
-  std::uint8_t m_G;
-  std::uint8_t m_B;
+  std::uint8_t m_R;  // first byte (red, by convention)
+  std::uint8_t m_G;  // second byte
+  std::uint8_t m_B;  // third byte
 };
 static_assert(sizeof(PxFmt888_t) == 3, "a 3-byte pixel has no padding");
 
@@ -39,15 +46,12 @@ namespace detail {
 // it leaves memmove a call, to what is the same routine in the C libraries we build with.
 inline void CopyLong(void* pD, const void* pS, std::size_t n) { std::memmove(pD, pS, n); }
 
-// Copies n bytes between arrays that do not overlap. Short rows (the common case for sprites
-// and small regions) are copied inline with overlapping block moves instead of a library call.
+// Copies n bytes between arrays that do not overlap, n < 32 or n > 256 (CopyRows32 takes the
+// rest). Short rows (the common case for sprites and small regions) are copied inline with
+// overlapping block moves instead of a library call.
 inline void CopyBytes(unsigned char* pD, const unsigned char* pS, std::size_t n) {
   if (n > 256) {
     CopyLong(pD, pS, n);
-  } else if (n >= 32) {
-    std::size_t i = 0;
-    for (; i + 32 < n; i += 32) std::memcpy(pD + i, pS + i, 32);
-    std::memcpy(pD + n - 32, pS + n - 32, 32);
   } else if (n >= 16) {
     std::memcpy(pD, pS, 16);
     std::memcpy(pD + n - 16, pS + n - 16, 16);
@@ -61,6 +65,43 @@ inline void CopyBytes(unsigned char* pD, const unsigned char* pS, std::size_t n)
     for (std::size_t i = 0; i < n; ++i) pD[i] = pS[i];
   }
 }
+
+// nRows rows of n bytes, 32 <= n <= 256, at pitches nDP and nSP: 32-byte blocks, the last one
+// flush with the row's end.
+inline void CopyRows32(unsigned char* pD, const unsigned char* pS, std::size_t n, int nRows,
+                       std::size_t nDP, std::size_t nSP) {
+  for (int y = 0; y < nRows; ++y, pD += nDP, pS += nSP) {
+    for (std::size_t i = 0; i + 32 < n; i += 32) std::memcpy(pD + i, pS + i, 32);
+    std::memcpy(pD + n - 32, pS + n - 32, 32);
+  }
+}
+
+#if defined(ZT_DETAIL_BITBLT_AVX2)
+// The same, one 32-byte register move per block (the SSE2 baseline needs two).
+__attribute__((target("avx2"))) inline void CopyRows32Avx2(unsigned char* pD,
+                                                           const unsigned char* pS, std::size_t n,
+                                                           int nRows, std::size_t nDP,
+                                                           std::size_t nSP) {
+  for (int y = 0; y < nRows; ++y, pD += nDP, pS += nSP) {
+    const __m256i vFirst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pS));
+    const __m256i vLast = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pS + n - 32));
+    for (std::size_t i = 32; i + 32 < n; i += 32)
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(pD + i),
+                          _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pS + i)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(pD), vFirst);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(pD + n - 32), vLast);
+  }
+}
+
+// Asked once per program: the processor and the operating system both handle AVX2.
+inline bool HasAvx2() {
+  static const bool s_bAvx2 = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+  }();
+  return s_bAvx2;
+}
+#endif
 
 // True when the byte ranges [pA, pA + nA) and [pB, pB + nB) share a byte.
 inline bool Overlap(const void* pA, std::size_t nA, const void* pB, std::size_t nB) {
@@ -112,6 +153,13 @@ void BitBlt(const Px_T* pSrc, int nSrcW, int nSrcH, int nSrcX, int nSrcY, int nW
   auto* pSB = reinterpret_cast<const unsigned char*>(pS);
   const std::size_t nSrcPitch = static_cast<std::size_t>(nSrcW) * sizeof(Px_T);
   const std::size_t nDstPitch = static_cast<std::size_t>(nDstW) * sizeof(Px_T);
+  if (nRowBytes >= 32 && nRowBytes <= 256) {
+#if defined(ZT_DETAIL_BITBLT_AVX2)
+    if (detail::HasAvx2())
+      return detail::CopyRows32Avx2(pDB, pSB, nRowBytes, nH, nDstPitch, nSrcPitch);
+#endif
+    return detail::CopyRows32(pDB, pSB, nRowBytes, nH, nDstPitch, nSrcPitch);
+  }
   for (int y = 0; y < nH; ++y)
     detail::CopyBytes(pDB + y * nDstPitch, pSB + y * nSrcPitch, nRowBytes);
 }

@@ -44,6 +44,7 @@ namespace zt::ras {
 
 class BmfFntImpl_t;
 
+// A BMF font (version 17) loaded whole, drawing narrow text into 32-bit pixels.
 class BmfFnt_t {
  public:
   // Loads the font file pszFile (narrow path, opened in "rb" mode).
@@ -62,6 +63,8 @@ class BmfFnt_t {
   // True when the font holds file bytes.
   bool IsValid() const;
 
+  // Draws pszText at (x, y) into nDstW x nDstH pixels at pDst, cut to the clip rectangle (see
+  // the top of this file).
   void DrawTxt(int x, int y, const char* pszText, std::uint32_t* pDst, int nDstW, int nDstH,
                int nClipX0, int nClipY0, int nClipX1, int nClipY1) const;
   // The same into pixels of the shared 32-bit type (a surface client's, say). A template only so

@@ -20,16 +20,18 @@ namespace zt::ras {
 
 // Index of pixel (x, y) in a buffer of m_w x m_h pixels.
 struct Off_t {
+  // A buffer of nW x nH pixels.
   Off_t(int nW, int nH) : m_w(nW), m_h(nH) {}
 
-  // Wide enough for every pixel of a buffer larger than INT_MAX pixels.
+  // The index of (x, y); a point outside the buffer is reported. Wide enough for every pixel of
+  // a buffer larger than INT_MAX pixels.
   std::ptrdiff_t operator()(int x, int y) const {
     ZT_CHECK(x >= 0 && y >= 0 && x < m_w && y < m_h);
     return x + static_cast<std::ptrdiff_t>(y) * m_w;
   }
 
-  int m_w;
-  int m_h;
+  int m_w;  // width in pixels
+  int m_h;  // height in pixels
 };
 
 namespace detail {

@@ -111,7 +111,10 @@ void Rle8Blt(const std::uint8_t* pRle, const Px_T* pPal, const std::uint32_t* pO
           break;
         }
         x += n;
-        p += 1 + (n & (0u - static_cast<unsigned>(bOpaque)));  // past the run, without a branch
+        // Past the run. Kinds alternate but after a 127-pixel run, so this branch is predicted,
+        // and past a transparent run the next control byte is read without waiting for this one.
+        if (bOpaque) p += n;
+        ++p;
         n = *p >> 1;
         bOpaque = (*p & 1) != 0;
       }

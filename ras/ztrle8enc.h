@@ -30,6 +30,7 @@ namespace zt::ras {
 
 class Rle8EncImpl_t;
 
+// The RLE8 encoding of one 32-bit image with alpha, made in the constructor.
 class Rle8Enc_t {
  public:
   // One source pixel and one palette entry: bytes red, green, blue, alpha (0 = transparent);
@@ -52,6 +53,7 @@ class Rle8Enc_t {
   Rle8Enc_t(Rle8Enc_t&& Other) noexcept;
   Rle8Enc_t& operator=(Rle8Enc_t&& Other) noexcept;
 
+  // True when the image was encoded (see the top of this file).
   bool IsValid() const;
   // The arrays stay owned by the object and valid while it lives; an empty array gives null.
   bool GetSize(int& nW, int& nH) const;

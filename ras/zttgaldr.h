@@ -21,6 +21,7 @@ namespace zt::ras {
 
 class TgaLdrImpl_t;
 
+// An uncompressed true-colour TGA image, loaded in the constructor.
 class TgaLdr_t {
  public:
   // Loads the file pszFile (narrow path, opened in "rb" mode).

@@ -1,20 +1,21 @@
 #!/usr/bin/env bash
-# Sets up the machine, builds the native, sanitizer and Win32 presets and runs every test.
+# Sets up the machine, builds the native, sanitizer, Win32 and Win64 presets and runs every test.
 # Windowed tests (label gui) run afterwards, one at a time, on a virtual display started for
 # them and stopped afterwards: bare and under a window manager (openbox), and for the native
-# presets also at depths 16 and 30. Usage: scripts/test.sh [preset ...]   (default: all three)
+# presets also at depths 16 and 30. Usage: scripts/test.sh [preset ...]   (default: all four)
 set -uo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
 "$top/scripts/setup.sh" || exit 1
 
 presets=("$@")
-[ ${#presets[@]} -gt 0 ] || presets=(native native-asan win32)
+[ ${#presets[@]} -gt 0 ] || presets=(native native-asan win32 win64)
 jobs=$(nproc)
 failed=()
 start=$(date +%s)
 
 for p in "${presets[@]}"; do
+  p_start=$(date +%s)
   echo "==== $p: configure and build"
   if ! { cmake --preset "$p" >/dev/null && cmake --build --preset "$p" -j "$jobs"; }; then
     failed+=("$p: build")
@@ -42,6 +43,7 @@ for p in "${presets[@]}"; do
       fi
     done
   fi
+  echo "==== $p: done in $(( $(date +%s) - p_start )) s"
 done
 
 echo "==== done in $(( $(date +%s) - start )) s"

@@ -12,8 +12,10 @@ namespace zt::sys {
 
 class DllImpl_t;
 
+// One dynamic library, loaded by the constructor and unloaded by the destructor.
 class Dll_t {
  public:
+  // Loads pszFile (Win32 LoadLibraryA, natively dlopen).
   explicit Dll_t(const char* pszFile);
   ~Dll_t();
   Dll_t(const Dll_t&) = delete;

@@ -52,6 +52,8 @@ class DirListImpl_t;
 // the walk loop. A directory that cannot be searched adds no entries.
 class DirList_t {
  public:
+  // Lists pszFullDir (and, with bSubDirs, every directory below it): directories with bDirs,
+  // files with bFiles.
   DirList_t(const char* pszFullDir, bool bSubDirs, bool bDirs, bool bFiles);
   ~DirList_t();
   DirList_t(const DirList_t&) = delete;

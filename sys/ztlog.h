@@ -40,6 +40,7 @@ enum : unsigned {
 // The longest line, terminator excluded; longer lines are cut to 1020 characters and "...".
 constexpr unsigned kLogLineMax = 1023;
 
+// A log: stamped lines to its outputs, or to the log it is bound to.
 class Log_t {
  public:
   // Opens pszFile (created or emptied) when LOG_FILE is set and pszFile is not null; a file that

@@ -505,6 +505,12 @@ void Release(void* p, int nKind) {
 char g_szModule[32];
 char g_szSize[32];
 
+// Addresses are printed in full, as many digits as a pointer has: 8 in 32-bit builds, 16 in
+// 64-bit ones. The address column of the details table is as wide as they are.
+constexpr int kAddrDigits = static_cast<int>(2 * sizeof(void*));
+constexpr char kAddrRule[] = "--------------------";
+static_assert(sizeof kAddrRule - 1 >= kAddrDigits + 4, "\"0x\", the digits and a space each side");
+
 void Stats_t::Report(std::FILE* pFile) const {
   const int nLeaks = GetLeaks();
   std::fprintf(pFile, "+--------------------------------------------+\n");
@@ -533,17 +539,16 @@ void Tracker_t::Report(std::FILE* pFile) const {
     std::fprintf(pFile, "\n");
     return;
   }
-  std::fprintf(pFile, "---------------------------------+------------+-----------+\n");
+  std::fprintf(pFile, "---------------------------------+%.*s+-----------+\n", kAddrDigits + 4, kAddrRule);
   for (const auto& Rec : m_Map) {
     const ValT_t& Val = Rec.second;
     if (Val.m_nKind == kReleased) continue;
-    // The whole address: eight digits in 32-bit builds, more where pointers are wider.
-    std::fprintf(pFile, "| %31s | %-6d | %-31s | 0x%08" PRIxPTR " | %-9s |\n", Val.m_Site.szFile,
-                 Val.m_Site.nLine, Val.m_Site.szFunc, reinterpret_cast<std::uintptr_t>(Rec.first.m_p),
-                 FormatSize(Val.m_nSize));
+    std::fprintf(pFile, "| %31s | %-6d | %-31s | 0x%0*" PRIxPTR " | %-9s |\n", Val.m_Site.szFile,
+                 Val.m_Site.nLine, Val.m_Site.szFunc, kAddrDigits,
+                 reinterpret_cast<std::uintptr_t>(Rec.first.m_p), FormatSize(Val.m_nSize));
   }
   std::fprintf(pFile, "+---------------------------------+--------+---------------------------------+"
-                      "------------+-----------+\n");
+                      "%.*s+-----------+\n", kAddrDigits + 4, kAddrRule);
 }
 
 // Writes "zt_mmgr_<module>.log" with both tables; true when it shows leaks. A file that cannot be
@@ -592,7 +597,7 @@ void SetModuleName(const char* pszName) noexcept {
 const char* GetModuleName() noexcept {
   if (!g_szModule[0]) {
     // This function's own address tells apart the reports of a program and of its libraries.
-    std::snprintf(g_szModule, sizeof g_szModule, "0x%08" PRIxPTR,
+    std::snprintf(g_szModule, sizeof g_szModule, "0x%0*" PRIxPTR, kAddrDigits,
                   reinterpret_cast<std::uintptr_t>(&GetModuleName));
   }
   return g_szModule;

@@ -42,8 +42,8 @@ void SetAllocSite(const char* pszFunc, const char* pszFile, int nLine) noexcept;
 // The name in the report's file name "zt_mmgr_<name>.log": the first 31 characters of pszName;
 // null empties it.
 void SetModuleName(const char* pszName) noexcept;
-// The module name; when none is set, the address of this function as "0x" and at least eight
-// lowercase hexadecimal digits (the whole address, also in 64-bit builds).
+// The module name; when none is set, the address of this function as "0x" and lowercase
+// hexadecimal digits, as many as a pointer has (8 in 32-bit builds, 16 in 64-bit ones).
 const char* GetModuleName() noexcept;
 
 // A byte count as "%d B", "%.2f KB" or "%.2f MB" (decimal units). The text stays valid until the

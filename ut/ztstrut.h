@@ -31,12 +31,14 @@ char* IntToStr(int nVal, char* pszStr);
 // Built from a null pointer (check-and-return "pszStr" / "pwszWStr") it holds null.
 class Str_t {
  public:
+  // A copy of pszStr, or the conversion of pwszWStr.
   explicit Str_t(const char* pszStr);
   explicit Str_t(const wchar_t* pwszWStr);
   ~Str_t();
   Str_t(const Str_t&) = delete;
   Str_t& operator=(const Str_t&) = delete;
 
+  // The string held, or null.
   const char* Get() const { return m_pszStr; }
 
  private:
@@ -46,12 +48,14 @@ class Str_t {
 // Owns a heap copy of a wide string, converted with StrToWStr when built from a narrow one.
 class WStr_t {
  public:
+  // A copy of pwszWStr, or the conversion of pszStr.
   explicit WStr_t(const wchar_t* pwszWStr);
   explicit WStr_t(const char* pszStr);
   ~WStr_t();
   WStr_t(const WStr_t&) = delete;
   WStr_t& operator=(const WStr_t&) = delete;
 
+  // The string held, or null.
   const wchar_t* Get() const { return m_pwszStr; }
 
  private:
@@ -81,6 +85,7 @@ class StrTokImpl_t;
 // gives no tokens.
 class StrTok_t {
  public:
+  // Splits pszText on the characters of pszSprs; cQuote starts and ends a quoted token.
   StrTok_t(const char* pszText, const char* pszSprs, char cQuote = '"');
   ~StrTok_t();
   StrTok_t(const StrTok_t&) = delete;

@@ -62,6 +62,13 @@ const char* FindBch(const char* pszSeg, std::size_t& uLen) {
   return pszBch;
 }
 
+// A document without any element (only a declaration, a comment, a document type) holds
+// nothing a query could reach: it counts as a parse error, reported by the ordinary check.
+void RefuseRootless(TiXmlDocument& Doc) {
+  if (!Doc.Error() && !Doc.RootElement())
+    Doc.SetError(TiXmlBase::TIXML_ERROR_DOCUMENT_EMPTY, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
+}
+
 }  // namespace
 
 class XmlDocImpl_t {
@@ -83,6 +90,7 @@ void XmlDocImpl_t::LoadFile(const char* pszFile) {
   ZT_CHECK_RET(pszFile);
   std::unique_ptr<TiXmlDocument> ptrDoc(new TiXmlDocument);
   ZT_CHECK_RET(ptrDoc->LoadFile(pszFile));
+  RefuseRootless(*ptrDoc);
   ZT_CHECK_RET(!ptrDoc->Error());
   m_ptrDoc = std::move(ptrDoc);
 }
@@ -91,6 +99,7 @@ void XmlDocImpl_t::Parse(const char* pszData) {
   ZT_CHECK_RET(pszData);
   std::unique_ptr<TiXmlDocument> ptrDoc(new TiXmlDocument);
   ptrDoc->Parse(pszData, nullptr, TIXML_DEFAULT_ENCODING);
+  RefuseRootless(*ptrDoc);
   ZT_CHECK_RET(!ptrDoc->Error());
   m_ptrDoc = std::move(ptrDoc);
 }

@@ -16,6 +16,16 @@
 //   (the tokenizer gives no trailing empty token). A segment in double quotes may hold "/".
 // - Names are compared byte by byte: case-sensitive, spaces included.
 //
+// Documents are read as TinyXML reads them, with these rules for what real files hold:
+// - Texts are the document's bytes as they are (no recoding, whatever the declared encoding),
+//   except character references (&#233; &#x263A;), which become the UTF-8 bytes of the
+//   character they name in every document, declared UTF-8 or not.
+// - A document type declaration is skipped whole, internal subset ([...]) included; its
+//   declarations have no effect (entities it declares are not expanded).
+// - A document without any element does not load, nor one whose elements nest deeper than
+//   256 levels (the top-level element is level 1): parsing recurses once per level, and a
+//   limit keeps it far from the end of a 1 MB stack. Both fail like a malformed document.
+//
 // Outputs are written only when a query returns true; texts handed out point into the document
 // and stay valid while the XmlDoc_t lives. A path that does not match gives false silently; the
 // malformed queries and arguments below are reported through sys/ztassert.h:
@@ -28,6 +38,7 @@ namespace zt::ut {
 
 class XmlDocImpl_t;
 
+// An XML document (TinyXML) answering path queries.
 class XmlDoc_t {
  public:
   // Loads and parses a file. Checks: ZT_CHECK_RET(pszFile), then ptrDoc->LoadFile(pszFile) and

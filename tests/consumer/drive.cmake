@@ -23,16 +23,19 @@ if(TOOLCHAIN)
 endif()
 if(MODE STREQUAL "subdir")
   list(APPEND cfg "-DZT_SOURCE=${SRC}")
-elseif(MODE STREQUAL "fetch")
+elseif(MODE MATCHES "^fetch")
   # The committed state of the local clone, as a consumer would fetch it.
   run(git -C "${SRC}" rev-parse HEAD)
   string(STRIP "${out}" head)
   list(APPEND cfg "-DZT_GIT=${SRC}" "-DZT_GIT_TAG=${head}")
+  if(MODE STREQUAL "fetch-notinyxml")
+    list(APPEND cfg -DZT_TINYXML_FETCH=OFF)
+  endif()
 else()
   run("${CMAKE_COMMAND}" --install "${ZT_BUILD}" --prefix "${WORK}/prefix")
   # zt_DIR rather than CMAKE_PREFIX_PATH: a cross toolchain re-roots the prefix path.
   list(APPEND cfg "-Dzt_DIR=${WORK}/prefix/lib/cmake/zt")
-  foreach(f include/zt/sys/ztlog.h include/zt/sys/ztversion.h include/zt/ras/ztclip.h
+  foreach(f include/zt/sys/ztlog.h include/zt/sys/ztversion.h include/zt/ras/ztclip.h include/zt/ras/ztpixel.h
             lib/cmake/zt/zt-config.cmake lib/cmake/zt/zt-config-version.cmake
             lib/pkgconfig/zt-ztxmldoc.pc)
     if(NOT EXISTS "${WORK}/prefix/${f}")
@@ -46,6 +49,18 @@ else()
   endif()
 endif()
 run("${CMAKE_COMMAND}" ${cfg})
+if(MODE STREQUAL "fetch-notinyxml")
+  # Without TinyXML (none in the clone, no fetching): the other modules build, and building
+  # zt::ztxmldoc stops with what to do.
+  run("${CMAKE_COMMAND}" --build "${WORK}/build" --target strapp)
+  execute_process(COMMAND "${CMAKE_COMMAND}" --build "${WORK}/build" --target xmlapp
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(rc EQUAL 0 OR NOT "${out}${err}" MATCHES "zt::ztxmldoc needs the TinyXML sources.*ZT_TINYXML_DIR")
+    message(FATAL_ERROR "building xmlapp without TinyXML (${rc}):\n${out}\n${err}")
+  endif()
+  message(STATUS "consumer (${MODE}): the other modules built, zt::ztxmldoc said what to do")
+  return()
+endif()
 run("${CMAKE_COMMAND}" --build "${WORK}/build" -j 4)
 
 # Only what the programs link: no other module, no zt program, test or library.
@@ -80,8 +95,26 @@ if(NOT out STREQUAL "2 files, the second of 34 bytes\n")
 endif()
 
 if(MODE STREQUAL "package")
-  # The same program built by hand from the pkg-config files.
   file(READ "${WORK}/build/cxx.txt" cxx)
+  file(READ "${WORK}/build/ztlogdll.txt" dll)
+  if(NOT EXISTS "${dll}" OR NOT dll MATCHES "^${WORK}/prefix/")
+    message(FATAL_ERROR "zt::ztLogDll names no installed file: ${dll}")
+  endif()
+  # Each installed public header compiles on its own, with nothing but the installed include path
+  # (the memory manager's header last, as it asks).
+  file(GLOB headers RELATIVE "${WORK}/prefix/include/zt" "${WORK}/prefix/include/zt/*/*.h")
+  list(REMOVE_ITEM headers sys/ztmemmgr.h)
+  list(APPEND headers sys/ztmemmgr.h)
+  foreach(h IN LISTS headers)
+    file(WRITE "${WORK}/header.cpp" "#include \"${h}\"\n#include \"${h}\"\nint main() { return 0; }\n")
+    run("${cxx}" -std=c++17 -fsyntax-only "-I${WORK}/prefix/include/zt" "${WORK}/header.cpp")
+  endforeach()
+  set(all "")
+  foreach(h IN LISTS headers)
+    string(APPEND all "#include \"${h}\"\n")
+  endforeach()
+  file(WRITE "${WORK}/headers.cpp" "${all}int main() { return 0; }\n")
+  run("${cxx}" -std=c++17 -fsyntax-only -Wall -Wextra "-I${WORK}/prefix/include/zt" "${WORK}/headers.cpp")
   set(ENV{PKG_CONFIG_PATH} "${WORK}/prefix/lib/pkgconfig")
   run(pkg-config --cflags --libs zt-ztlog zt-ztxmldoc)
   string(STRIP "${out}" flags)

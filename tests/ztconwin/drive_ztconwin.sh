@@ -1,14 +1,16 @@
 #!/bin/sh
 # Drives ztConWin on the virtual display from outside: real key input with xdotool, window
 # lookup, messages and pane texts with ztdriver (or, natively, ztxdriver), pixels from a screenshot.
-# Usage: drive_ztconwin.sh <runner or ""> <ztConWin> <driver> [xwin helper]
+# Usage: drive_ztconwin.sh <runner or ""> <ztConWin> <driver> [<ztxsel> [<xwin helper>]]
+#   The runner (wine-run under Wine) starts both programs; empty: the native build, run directly.
+#   ztxsel, natively, is the other X client for copy and paste (the Win32 build's panes are the
+#   platform's edit controls).
 #   With the xwin helper (natively) screenshots are read in the server's own format, and the
 #   panes' colours are checked at any depth (16, 24, 30).
-#   The runner (wine-run under Wine) starts both programs; empty: the native build, run directly.
 #   Bulk input goes through the driver's messages under Wine (each typed key costs a repaint
 #   there) and through xdotool natively.
 [ -n "$DISPLAY" ] || { echo "no DISPLAY: skipped"; exit 77; }
-emu=$1 prog=$2 driver=$3 xwin=${4:-}
+emu=$1 prog=$2 driver=$3 xsel=${4:-} xwin=${5:-}
 work=$(mktemp -d)
 fail=0
 pid=""
@@ -226,6 +228,93 @@ expect_pane history "Console 1" 1 "hello"
 keys_real "Console 1" Return  # the recalled line is entered again
 expect_pane history "Console 2" 0 "$sample2" "RECEIVED: hello" "> Exit" "> exit " "RECEIVED: hello"
 
+# Editing and the X selections of the self-drawn panes.
+if [ -n "$xsel" ]; then
+  # Another client's side of a selection: sel_get <selection> <utf8|string> prints its text.
+  sel_get() { "$xsel" get "$1" "$2" 3000 | sed 's/^text: //'; }
+  sel_own() {  # <selection> <utf8|string> <text>: owned in the background until taken away
+    "$xsel" own "$1" "$2" "$3" 20000 > "$work/own" &
+    for _ in $(seq 50); do grep -q owned "$work/own" && return; sleep 0.1; done
+    bad "ztxsel could not own $1"
+  }
+  keys() { for k in "$@"; do xdotool key "$k"; done; sleep 0.2; }
+  set -- $(geometry "Console 1")
+  c1x=$1 c1y=$2 c1w=$3 c1h=$4
+  # Left, Right, Home, End, Delete and Backspace anywhere in the line; Shift selects; typing
+  # replaces the selection.
+  click_input "Console 1"
+  xdotool type --delay 20 "hello world"
+  keys Home Delete End BackSpace Left Left
+  xdotool type X
+  expect_pane editing "Console 1" 1 "ello woXrl"
+  keys Home Right shift+End
+  [ "$(sel_get PRIMARY utf8)" = "llo woXrl" ] || bad "PRIMARY after Shift+End: $(sel_get PRIMARY utf8)"
+  xdotool type Z
+  expect_pane editing "Console 1" 1 "eZ"
+  keys shift+Left shift+Left ctrl+c
+  [ "$(sel_get CLIPBOARD utf8)" = "eZ" ] || bad "Ctrl+C: CLIPBOARD as UTF8_STRING is '$(sel_get CLIPBOARD utf8)'"
+  [ "$(sel_get CLIPBOARD string)" = "eZ" ] || bad "Ctrl+C: CLIPBOARD as STRING is '$(sel_get CLIPBOARD string)'"
+  # Cut, then paste with Ctrl+V and Shift+Insert; Ctrl+Insert copies.
+  keys ctrl+x
+  expect_pane cut "Console 1" 1
+  keys ctrl+v ctrl+v shift+Insert
+  expect_pane paste "Console 1" 1 "eZeZeZ"
+  keys Home shift+Right ctrl+Insert End
+  [ "$(sel_get CLIPBOARD utf8)" = "e" ] || bad "Ctrl+Insert: CLIPBOARD is '$(sel_get CLIPBOARD utf8)'"
+  keys shift+Home shift+Delete
+  expect_pane "Shift+Delete" "Console 1" 1
+  [ "$(sel_get CLIPBOARD utf8)" = "eZeZeZ" ] || bad "Shift+Delete: CLIPBOARD is '$(sel_get CLIPBOARD utf8)'"
+  # Another client's texts: UTF-8 comes in as Latin-1; STRING as it is, up to its first line
+  # break; the middle button pastes PRIMARY where it is pressed.
+  sel_own CLIPBOARD utf8 "$(printf 'caf\303\251 \342\202\254')"
+  keys ctrl+v
+  expect_pane "paste UTF-8" "Console 1" 1 "$(printf 'caf\351 ?')"
+  sel_own CLIPBOARD string "$(printf 'na\357ve\nsecond line')"
+  keys Home ctrl+v
+  expect_pane "paste STRING" "Console 1" 1 "$(printf 'na\357vecaf\351 ?')"
+  sel_own PRIMARY string "MID"
+  xdotool mousemove $((c1x + 3)) $((c1y + c1h - 10)) click 2
+  expect_pane "middle button" "Console 1" 1 "$(printf 'MIDna\357vecaf\351 ?')"
+  # A paste stops at the visible width, as typing does.
+  sel_own CLIPBOARD string "$(printf '%0300d' 0 | tr 0 w)"
+  keys ctrl+a ctrl+v
+  drv lines ZT_RAP_CONWIN "Console 1" 1 5000 > "$work/wide"
+  n=$(sed -n 's/^line: \(w*\)$/\1/p' "$work/wide" | tr -d '\n' | wc -c)
+  [ "$n" -gt 50 ] && [ "$n" -lt 254 ] && [ $((n * 7)) -le "$c1w" ] || bad "wide paste kept $n characters"
+  xdotool type w
+  drv lines ZT_RAP_CONWIN "Console 1" 1 5000 | cmp -s - "$work/wide" || bad "typing went past the visible width"
+  keys ctrl+a BackSpace
+  expect_pane "cleared" "Console 1" 1
+  # The output pane: a drag selects (PRIMARY), Ctrl+C copies.
+  xdotool mousemove $((c1x + 3)) $((c1y + 8)) mousedown 1 mousemove $((c1x + 700)) $((c1y + 8)) mouseup 1
+  sleep 0.2
+  [ "$(sel_get PRIMARY utf8)" = "$sample1" ] || bad "output drag: PRIMARY is '$(sel_get PRIMARY utf8)'"
+  keys ctrl+c
+  [ "$(sel_get CLIPBOARD string)" = "$sample1" ] || bad "output Ctrl+C: CLIPBOARD is '$(sel_get CLIPBOARD string)'"
+  # Across lines: from the second line's start to the third's end, with its break.
+  xdotool mousemove $((c1x + 3)) $((c1y + 22)) mousedown 1 mousemove $((c1x + 700)) $((c1y + 36)) mouseup 1
+  keys ctrl+c
+  sel_get CLIPBOARD string > "$work/two"
+  printf '> hello\r\nRECEIVED: Exit\n' | cmp -s - "$work/two" || bad "output drag over two lines: '$(cat "$work/two")'"
+  # Keys typed while the output has the keyboard go to the input line.
+  xdotool type ab
+  expect_pane "typing after the output" "Console 1" 1 "ab"
+  # On screen: the caret behind the text, the selection highlighted.
+  keys Left
+  import -window root "$work/caret.png"
+  inx=$((c1x + 3)) iny=$((c1y + c1h - 20))
+  [ "$(pixel "$work/caret.png" $((inx + 7)) $((iny + 10)))" -lt 100 ] || bad "no caret behind 'a'"
+  [ "$(pixel "$work/caret.png" $((inx + 7)) $((iny + 2)))" = 255 ] || bad "caret taller than the line"
+  keys shift+End
+  import -window root "$work/sel.png"
+  # Dark blue, near enough at any colour depth.
+  convert "$work/sel.png" -crop "1x1+$((inx + 7))+$((iny + 3))" -depth 8 txt:- |
+    sed -n '2s/^[^(]*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/p' > "$work/selpx"
+  read -r r g b < "$work/selpx"
+  [ "${b:-0}" -gt 150 ] && [ "${r:-255}" -lt 100 ] || bad "selected text not highlighted ($r $g $b)"
+  keys ctrl+a BackSpace
+fi
+
 # After 60 entered lines the history holds the last 51.
 type_seq "Console 1" n 1 60
 expect_pane "60 lines" "Console 1" 1
@@ -248,6 +337,31 @@ done
 [ "$(tail -n 1 "$work/trim")" = "lines: 301" ] || bad "trim: $(tail -n 1 "$work/trim")"
 [ "$(head -n 1 "$work/trim")" = "line: RECEIVED: p10" ] || bad "trim: first $(head -n 1 "$work/trim")"
 [ "$(tail -n 2 "$work/trim" | head -n 1)" = "line: RECEIVED: p310" ] || bad "trim: last $(tail -n 2 "$work/trim" | head -n 1)"
+
+# Scrolling the output: PageUp and PageDown, the thumb dragged, a click on the track. What
+# shows at the top is read by selecting the first visible line and copying it.
+if [ -n "$xsel" ]; then
+  set -- $(geometry "Console 2")
+  c2x=$1 c2y=$2 c2w=$3 c2h=$4
+  top_line() {
+    xdotool mousemove $((c2x + 3)) $((c2y + 8)) mousedown 1 mousemove $((c2x + 400)) $((c2y + 8)) mouseup 1
+    sleep 0.2
+    xdotool key ctrl+c
+    sleep 0.2
+    "$xsel" get CLIPBOARD utf8 3000 | sed 's/^text: //'
+  }
+  # 301 lines of which 16 show: the last page starts at p295.
+  [ "$(top_line)" = "RECEIVED: p295" ] || bad "scrolled to the end, the top line is '$(top_line)'"
+  xdotool key Prior
+  [ "$(top_line)" = "RECEIVED: p279" ] || bad "PageUp: the top line is '$(top_line)'"
+  xdotool key Next
+  [ "$(top_line)" = "RECEIVED: p295" ] || bad "PageDown: the top line is '$(top_line)'"
+  xdotool mousemove $((c2x + c2w - 6)) $((c2y + c2h - 25)) mousedown 1 mousemove $((c2x + c2w - 6)) $((c2y + 100)) \
+    mousemove $((c2x + c2w - 6)) $((c2y - 100)) mouseup 1
+  [ "$(top_line)" = "RECEIVED: p10" ] || bad "thumb dragged to the top: the top line is '$(top_line)'"
+  xdotool mousemove $((c2x + c2w - 6)) $((c2y + c2h - 25)) click 1
+  [ "$(top_line)" = "RECEIVED: p26" ] || bad "click below the thumb: the top line is '$(top_line)'"
+fi
 
 # Narrow, then wide again: the prints made while narrow remove whole lines only (the first one
 # wraps into several display lines, so the second finds the limit inside a line), and the native

@@ -97,3 +97,25 @@ TEST(LogInterface, TheOtherModulesLogBindsToALogHere) {
   }  // App unbinds its sources first
   EXPECT_EQ(ForeignSrc.m_vCalls, Lines_t{"Bind null"});
 }
+
+TEST(LogInterface, ALogOfTheOtherModuleIsWrittenAndReadOnlyThroughItsSlots) {
+  MirrorLog_t ForeignImpl;
+  MirrorLog_t ForeignLog;
+  ForeignLog.m_pImpl = &ForeignImpl;
+  Log_t* pLog = reinterpret_cast<Log_t*>(&ForeignLog);
+  // This module's Printf formats the line; the other module's Write keeps it.
+  pLog->Printf("x.OTHER %d", 5);
+  pLog->Printf("o.OTHER asks@");
+  EXPECT_EQ(ForeignImpl.m_vCalls, (Lines_t{"Write x.OTHER 5", "Write o.OTHER asks (assert)"}));
+
+  // Its state is not this module's to read: the views report and answer nothing.
+  zt::test::CheckRecorder_t Rec;
+  EXPECT_EQ(pLog->HistoryCount(), 0u);
+  EXPECT_EQ(pLog->Warnings(), 0u);
+  EXPECT_EQ(pLog->Errors(), 0u);
+  EXPECT_EQ(pLog->HistoryLine(0), nullptr);
+  const std::string strView = "0 && \"OwnImpl(m_pImpl)\" \"<returns:>\" ";
+  EXPECT_EQ(Rec.Texts(), (Lines_t{strView + "\"0\"", strView + "\"0\"", strView + "\"0\"",
+                                  strView + "\"nullptr\""}));
+  EXPECT_EQ(ForeignImpl.m_vCalls.size(), 2u);
+}

@@ -13,12 +13,9 @@ fail=0
 for mode in leak release alloc; do
   if [ -n "$emu" ]; then "$emu" "$prog" $mode > out 2> err; else "$prog" $mode > out 2> err; fi
   rc=$?
-  # Under Wine the status is now and then 0 after the trap (its debugger races the end of the
-  # process); Wine's notice of the unhandled breakpoint on standard error tells then.
-  [ "$rc" = "$trap_rc" ] ||
-    { [ "$rc" = 0 ] && [ -n "$emu" ] && grep -q 'Unhandled exception 0x80000003' err; } ||
-    { echo "FAIL: $mode: exit status $rc, expected $trap_rc"; cat err; fail=1; }
-  # Under Wine the debugger's notice of the trap may follow on standard output.
+  [ "$rc" = "$trap_rc" ] || { echo "FAIL: $mode: exit status $rc, expected $trap_rc"; cat err; fail=1; }
+  # Where Wine starts its debugger (not under our wine-run), its notice of the trap follows on
+  # standard output.
   line=$(head -n 1 out | tr -d '\r')
   [ "$line" = "printed before the $mode trap" ] ||
     { echo "FAIL: $mode: standard output lost, it begins with: '$line'"; fail=1; }

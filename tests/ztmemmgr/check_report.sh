@@ -11,7 +11,8 @@
 # In <expected>, @FILE@ stands for the source's site text (right-aligned in 31), @NEWn@ for the
 # line of the n-th new-expression of the source (left-aligned in 6), @MAXSIZE@ for the peak size
 # of the vector in SomeFunc (152 B with 32-bit pointers, 164 B with 64-bit ones) and @ADDR@ for a
-# block address: eight lowercase hexadecimal digits, more with 64-bit pointers, ascending.
+# block address: eight lowercase hexadecimal digits, sixteen with 64-bit pointers, ascending. With
+# 64-bit pointers the address column's rules in <expected> are widened by those eight digits.
 mode=$1 emu=${2#none} prog=$3 report=$4 src=$5 expected=$6 bits=$7 trap_rc=$8
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -26,18 +27,17 @@ cd "$work" || exit 1
 if [ -n "$emu" ]; then "$emu" "$prog" > out 2> err; else "$prog" > out 2> err; fi
 rc=$?
 
-# Wine's debugger reports an unhandled trap on the program's standard output; the program's own
-# output is what comes before.
-sed '/^0x[0-9a-f]\{8\} .*: int[[:space:]]*\$3/,$d' out | tr -d '\r' > out.own
+# Where Wine starts its debugger (not under our wine-run), it reports an unhandled trap on the
+# program's standard output (the address in 8 digits for a 32-bit program, 14 or 16 for a 64-bit
+# one); the program's own output is what comes before.
+sed '/^0x[0-9a-f]\{8,16\} .*: int[[:space:]]*\$3/,$d' out | tr -d '\r' > out.own
 [ -s out.own ] && { failed "the program printed:"; cat out.own; }
 
-# Under Wine a program that ended at the trap now and then gets the status 0 (its debugger races
-# the end of the process); Wine's notice of the unhandled breakpoint on standard error tells then.
+# Wine's notice of an unhandled breakpoint on standard error: a trap, whatever the status.
 wine_trap() { [ -n "$emu" ] && grep -q 'Unhandled exception 0x80000003' err; }
 case $mode in
   leaks)
-    [ "$rc" = "$trap_rc" ] || { [ "$rc" = 0 ] && wine_trap; } ||
-      failed "exit status $rc, expected $trap_rc" ;;
+    [ "$rc" = "$trap_rc" ] || failed "exit status $rc, expected $trap_rc" ;;
   *)
     [ "$rc" = 0 ] && ! wine_trap || failed "exit status $rc, expected 0" ;;
 esac
@@ -60,11 +60,12 @@ fi
 path=$src
 [ ${#path} -gt 31 ] && path="...$(printf '%s' "$path" | tail -c 28)"
 file_text=$(printf '%31s' "$path")
-if [ "$bits" = 64 ]; then maxsize="164 B"; digits='\{8,16\}'; else maxsize="152 B"; digits='\{8\}'; fi
+if [ "$bits" = 64 ]; then maxsize="164 B"; digits='\{16\}'; else maxsize="152 B"; digits='\{8\}'; fi
 maxsize_text=$(printf '%-9s' "$maxsize")
 {
   echo "s|@FILE@|$file_text|g"
   echo "s|@MAXSIZE@|$maxsize_text|g"
+  [ "$bits" = 64 ] && echo 's/+------------+-----------+$/+--------------------+-----------+/'
   n=0
   grep -n '[=(] *new ' "$src" | cut -d: -f1 | while read -r line; do
     n=$((n + 1))

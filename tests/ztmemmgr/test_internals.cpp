@@ -205,6 +205,12 @@ TEST_F(MemMgrInternals, KindTableAcceptsOnlyTheFourPairs) {
 
 void* Addr(std::uintptr_t u) { return reinterpret_cast<void*>(u); }
 
+// The report's address column: 8 digits with 32-bit pointers, 16 with 64-bit ones, and its rules
+// as wide as they are.
+const bool g_b64 = sizeof(void*) > 4;
+const std::string g_strAddr1000 = g_b64 ? "0x0000000000001000" : "0x00001000";
+const std::string g_strAddrRule = g_b64 ? "--------------------" : "------------";
+
 TEST_F(MemMgrInternals, PeakSizeIsTheHighestSumOfLiveBlocks) {
   Tracker_t Tracker;
   Tracker.Add(Addr(0x100), 4, MM_NEW, g_DefaultSite);
@@ -293,7 +299,7 @@ TEST_F(MemMgrInternals, ReleasedRecordsAreTakenOverOrSweptOut) {
   EXPECT_EQ(Tracker.GetNum(), 1u);
   EXPECT_FALSE(Tracker.Remove(Addr(0x100), MM_DELETE));  // released twice
   EXPECT_EQ(m_Traps.Traps(), std::vector<int>{MM_TRAP_UNKNOWN_BLOCK});
-  EXPECT_EQ(Capture([&](std::FILE* p) { Tracker.Report(p); }).find("0x00000100"), std::string::npos);
+  EXPECT_EQ(Capture([&](std::FILE* p) { Tracker.Report(p); }).find("00100 |"), std::string::npos);
 
   Tracker.Add(Addr(0x100), 16, MM_NEW_ARR, MakeSite("Second", "b.cpp", 2));  // the same address
   const Tracker_t::ValT_t* pVal = Tracker.Find(Addr(0x100));
@@ -331,17 +337,14 @@ TEST_F(MemMgrInternals, ModuleNameIsCutOrTheFunctionsAddress) {
   EXPECT_STREQ(GetModuleName(), "0123456789012345678901234567890");
   SetModuleName(nullptr);
   const char* pszName = GetModuleName();
-  // The whole address of GetModuleName: "0x" and at least eight lowercase hex digits.
+  // The whole address of GetModuleName: "0x" and a pointer's worth of lowercase hex digits.
   ASSERT_EQ(std::strncmp(pszName, "0x", 2), 0) << pszName;
   const std::string strDigits = pszName + 2;
-  EXPECT_GE(strDigits.size(), 8u) << pszName;
+  EXPECT_EQ(strDigits.size(), 2 * sizeof(void*)) << pszName;
   EXPECT_EQ(strDigits.find_first_not_of("0123456789abcdef"), std::string::npos) << pszName;
   EXPECT_EQ(std::strtoull(strDigits.c_str(), nullptr, 16),
             static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(&GetModuleName)))
       << pszName;
-  if (sizeof(void*) == 4) {
-    EXPECT_EQ(strDigits.size(), 8u) << pszName;
-  }
   EXPECT_EQ(GetModuleName(), pszName);  // filled once, then kept
 }
 
@@ -382,8 +385,7 @@ const char kTrackerHead[] =
 
 TEST_F(MemMgrInternals, TrackerReportListsBlocksByAscendingAddress) {
   SetModuleName("unit");
-  const bool b64 = sizeof(void*) > 4;
-  const std::uintptr_t uHigh = b64 ? static_cast<std::uintptr_t>(0x123456789ab0ull) : 0x89ab0u;
+  const std::uintptr_t uHigh = g_b64 ? static_cast<std::uintptr_t>(0x123456789ab0ull) : 0x89ab0u;
   Tracker_t Tracker;
   Tracker.Add(Addr(uHigh), 1536, MM_NEW_ARR, MakeSite("main", "/home/dev/projects/engine/src/ap.cpp", 7));
   Tracker.Add(Addr(0x1000), 8, MM_NEW, MakeSite("SomeFunc", "demo.cpp", 10));
@@ -391,12 +393,14 @@ TEST_F(MemMgrInternals, TrackerReportListsBlocksByAscendingAddress) {
       std::string(kTrackerHead) +
       "|    Max allocated memory size | 1.54 KB   |\n"
       "|              Number of leaks | 2       ! |\n"
-      "+------------------------------+--+--------+---------------------------------+------------+-----------+\n"
-      "|                        demo.cpp | 10     | SomeFunc                        | 0x00001000 | 8 B       |\n"
+      "+------------------------------+--+--------+---------------------------------+" +
+      g_strAddrRule + "+-----------+\n"
+      "|                        demo.cpp | 10     | SomeFunc                        | " +
+      g_strAddr1000 + " | 8 B       |\n"
       "| ...v/projects/engine/src/ap.cpp | 7      | main                            | " +
-      (b64 ? "0x123456789ab0" : "0x00089ab0") +
-      " | 1.54 KB   |\n"
-      "+---------------------------------+--------+---------------------------------+------------+-----------+\n";
+      (g_b64 ? "0x0000123456789ab0" : "0x00089ab0") + " | 1.54 KB   |\n"
+      "+---------------------------------+--------+---------------------------------+" +
+      g_strAddrRule + "+-----------+\n";
   EXPECT_EQ(Capture([&](std::FILE* p) { Tracker.Report(p); }), strExpected);
 }
 
@@ -431,8 +435,8 @@ TEST_F(MemMgrInternals, ReportFileHoldsBothTables) {
   EXPECT_TRUE(WriteReportOf(Stats, Tracker));  // a record alone
   str = ReadFile("zt_mmgr_unit.log");
   EXPECT_NE(str.find("+------------------------------+--+--------+----"), std::string::npos) << str;
-  EXPECT_NE(str.find("\n|                               ? | -1     | ?                               | "
-                     "0x00001000 | 1 B       |\n"),
+  EXPECT_NE(str.find("\n|                               ? | -1     | ?                               | " +
+                     g_strAddr1000 + " | 1 B       |\n"),
             std::string::npos)
       << str;
   Stats.OnFree();
@@ -483,7 +487,8 @@ TEST_F(MemMgrInternals, ExitReportTrapsAfterClosingTheFile) {
   EXPECT_EQ(g_nSizeAtTrap, FileSize("zt_mmgr_atexit.log"));
   EXPECT_NE(str.find("| module: atexit "), std::string::npos);
   const std::string strBottom =
-      "+---------------------------------+--------+---------------------------------+------------+-----------+\n";
+      "+---------------------------------+--------+---------------------------------+" +
+      g_strAddrRule + "+-----------+\n";
   EXPECT_EQ(str.substr(str.size() - strBottom.size()), strBottom);
   std::remove("zt_mmgr_atexit.log");
 }

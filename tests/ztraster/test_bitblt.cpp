@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
+#include <cstring>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -119,6 +122,33 @@ TEST(BitBlt, SourceRegionAndPitches) {
   std::vector<int> v;
   for (const PxFmt888_t& Px : Dst) v.push_back(Px.m_R);
   EXPECT_EQ(v, (std::vector<int>{0, 0, 5, 6, 0, 0, 8, 9}));
+}
+
+// Both row copies of 32 to 256 bytes (the baseline and, where the processor has it, the AVX2
+// one that BitBlt then takes) at every length and at misaligned addresses: every row byte
+// copied, nothing before, after or between the rows touched.
+TEST(BitBlt, RowCopiesOfEachPathAreExact) {
+  using RowCopy_t = void (*)(unsigned char*, const unsigned char*, std::size_t, int, std::size_t,
+                             std::size_t);
+  std::vector<std::pair<const char*, RowCopy_t>> Paths = {{"baseline", zt::ras::detail::CopyRows32}};
+#if defined(ZT_DETAIL_BITBLT_AVX2)
+  if (zt::ras::detail::HasAvx2()) Paths.push_back({"avx2", zt::ras::detail::CopyRows32Avx2});
+#endif
+  constexpr std::size_t kDP = 300, kSP = 290;  // pitches, beyond the longest row
+  std::vector<unsigned char> Src(3 * kSP + 64);
+  for (std::size_t i = 0; i < Src.size(); ++i) Src[i] = static_cast<unsigned char>(i * 7 + 1);
+  for (const auto& [pszPath, pCopy] : Paths)
+    for (std::size_t n = 32; n <= 256; ++n)
+      for (std::size_t a : {0, 1, 3, 17, 31}) {
+        std::vector<unsigned char> Dst(3 * kDP + 64, 0xee), Want = Dst;
+        for (int y = 0; y < 3; ++y)
+          std::memcpy(Want.data() + 32 + a + y * kDP, Src.data() + 5 + a + y * kSP, n);
+        pCopy(Dst.data() + 32 + a, Src.data() + 5 + a, n, 3, kDP, kSP);
+        ASSERT_EQ(Dst, Want) << pszPath << ", " << n << " bytes at offset " << a;
+      }
+  std::printf("row copy paths tested:");
+  for (const auto& Path : Paths) std::printf(" %s", Path.first);
+  std::printf("\n");
 }
 
 TEST(BitBlt, SharedMemoryCopiesInTheDocumentedOrder) {

@@ -22,6 +22,10 @@ using Texts_t = std::vector<std::string>;
 namespace {
 
 constexpr bool kWide16 = sizeof(wchar_t) == 2;
+#ifdef _WIN32
+// Windows' wide text is UTF-16 in 32- and 64-bit builds alike.
+static_assert(kWide16, "wchar_t is 16 bits wide on Windows");
+#endif
 constexpr char kGuard = '\x5A';
 constexpr wchar_t kWGuard = 0x5A5A;
 

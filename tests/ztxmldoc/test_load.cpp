@@ -8,36 +8,20 @@
 #include <vector>
 
 #include "checkrec.h"
+#include "load_util.h"
 #include "ut/ztxmldoc.h"
 
 using zt::test::CheckRecorder_t;
+using zt::test::kLoadFailed;
+using zt::test::kParseFailed;
+using zt::test::TempFile_t;
 using zt::ut::XmlDoc_t;
 using Texts_t = std::vector<std::string>;
 
 namespace {
 
-const char kLoadFailed[] = "0 && \"ptrDoc->LoadFile(pszFile)\" \"<return>\"";
-const char kParseFailed[] = "0 && \"!ptrDoc->Error()\" \"<return>\"";
-
 // A document that ends inside a multi-byte sequence: TinyXML once read past its end here.
 const char kTruncatedUtf8[] = "<?xml version=\"1.0\"?>\n<a>\xEF";
-
-// A file in the current directory, removed again at the end of the test.
-class TempFile_t {
- public:
-  TempFile_t(const char* pszName, const std::string& strData) : m_strName(pszName) {
-    std::FILE* pFile = std::fopen(pszName, "wb");
-    EXPECT_NE(pFile, nullptr);
-    if (!pFile) return;
-    std::fwrite(strData.data(), 1, strData.size(), pFile);
-    std::fclose(pFile);
-  }
-  ~TempFile_t() { std::remove(m_strName.c_str()); }
-  const char* Name() const { return m_strName.c_str(); }
-
- private:
-  std::string m_strName;
-};
 
 // Queries on a document that failed to load answer false and leave their outputs alone.
 void ExpectAnswersNothing(const XmlDoc_t& Doc) {
@@ -106,6 +90,8 @@ TEST(XmlDocLoad, FailedParsesReportAndLeaveAnInvalidDocument) {
       {"<a x=\"1></a>", kParseFailed},
       {"<a><!-- never closed </a>", kParseFailed},
       {"\xEF\xBB\xBF<a>&#x", kParseFailed},
+      {"<", kParseFailed},  // markup cut short after its "<" (once an assertion in TinyXML)
+      {"<a><", kParseFailed},
   };
   for (const auto& Case : aCases) {
     CheckRecorder_t Rec;
