@@ -350,17 +350,20 @@ if [ -n "$xsel" ]; then
     sleep 0.2
     "$xsel" get CLIPBOARD utf8 3000 | sed 's/^text: //'
   }
-  # 301 lines of which 16 show: the last page starts at p295.
-  [ "$(top_line)" = "RECEIVED: p295" ] || bad "scrolled to the end, the top line is '$(top_line)'"
+  # 301 lines (p10 to p310) of which vis show, 14-pixel lines in the output's client height less
+  # the input line and the margins: 16 without a window manager (the last page starts at p295),
+  # fewer inside a frame.
+  vis=$(((c2h - 20 - 6) / 14))
+  [ "$(top_line)" = "RECEIVED: p$((311 - vis))" ] || bad "scrolled to the end, the top line is '$(top_line)'"
   xdotool key Prior
-  [ "$(top_line)" = "RECEIVED: p279" ] || bad "PageUp: the top line is '$(top_line)'"
+  [ "$(top_line)" = "RECEIVED: p$((311 - 2 * vis))" ] || bad "PageUp: the top line is '$(top_line)'"
   xdotool key Next
-  [ "$(top_line)" = "RECEIVED: p295" ] || bad "PageDown: the top line is '$(top_line)'"
+  [ "$(top_line)" = "RECEIVED: p$((311 - vis))" ] || bad "PageDown: the top line is '$(top_line)'"
   xdotool mousemove $((c2x + c2w - 6)) $((c2y + c2h - 25)) mousedown 1 mousemove $((c2x + c2w - 6)) $((c2y + 100)) \
     mousemove $((c2x + c2w - 6)) $((c2y - 100)) mouseup 1
   [ "$(top_line)" = "RECEIVED: p10" ] || bad "thumb dragged to the top: the top line is '$(top_line)'"
   xdotool mousemove $((c2x + c2w - 6)) $((c2y + c2h - 25)) click 1
-  [ "$(top_line)" = "RECEIVED: p26" ] || bad "click below the thumb: the top line is '$(top_line)'"
+  [ "$(top_line)" = "RECEIVED: p$((10 + vis))" ] || bad "click below the thumb: the top line is '$(top_line)'"
 fi
 
 # Narrow, then wide again: the prints made while narrow remove whole lines only (the first one
