@@ -164,7 +164,11 @@ void Rle8EncImpl_t::Encode(const Px_t* pSrc, std::size_t nMaxLen) {
   std::uint8_t* const pIdx = vIdx.data();
   std::uint64_t* const pMask = vMask.data();
   m_Off.reserve(static_cast<std::size_t>(m_nH));
-  std::size_t nLen = 0;  // bytes of m_Rle in use; the vector is kept larger while rows are added
+  // The stream grows in a buffer of its own, not zero-filled (every byte kept is written), and is
+  // copied into m_Rle once, at its final size.
+  std::unique_ptr<std::uint8_t[]> pBuf;
+  std::size_t nCap = 0;
+  std::size_t nLen = 0;  // bytes of pBuf in use
   for (int y = 0; y < m_nH; ++y) {
     const Px_t* pRow = pSrc + static_cast<std::size_t>(y) * nW;
     for (std::size_t w = 0; w < nWords; ++w)
@@ -184,8 +188,14 @@ void Rle8EncImpl_t::Encode(const Px_t* pSrc, std::size_t nMaxLen) {
 
     m_Off.push_back(static_cast<std::uint32_t>(nLen));
     // A row takes at most two bytes per pixel (alternating one-pixel opaque runs).
-    if (m_Rle.size() - nLen < 2 * nW + kSlack) m_Rle.resize(nLen + 2 * nW + kSlack + m_Rle.size() / 2);
-    std::uint8_t* pOut = m_Rle.data() + nLen;
+    if (nCap - nLen < 2 * nW + kSlack) {
+      const std::size_t nNewCap = nLen + 2 * nW + kSlack + nCap / 2;
+      std::unique_ptr<std::uint8_t[]> pNew(new std::uint8_t[nNewCap]);
+      if (nLen > 0) std::memcpy(pNew.get(), pBuf.get(), nLen);
+      pBuf = std::move(pNew);
+      nCap = nNewCap;
+    }
+    std::uint8_t* pOut = pBuf.get() + nLen;
     const std::uint8_t* pRunIdx = pIdx;
     // A run closes where the kind changes, at the end of the row, or at 127 pixels. The kind
     // changes at the set bits of mask ^ (mask << 1): walking those bits, the next run end is
@@ -206,7 +216,7 @@ void Rle8EncImpl_t::Encode(const Px_t* pSrc, std::size_t nMaxLen) {
       }
     }
     pOut = PutRuns(pOut, nW - nStart, bOpaque, &pRunIdx);
-    nLen = static_cast<std::size_t>(pOut - m_Rle.data());
+    nLen = static_cast<std::size_t>(pOut - pBuf.get());
     if (nLen > nMaxLen) {
       // Longer than GetRle can count (or the caller allows): no stream rather than a count that
       // wrapped, nor row offsets that would.
@@ -214,7 +224,7 @@ void Rle8EncImpl_t::Encode(const Px_t* pSrc, std::size_t nMaxLen) {
       return;
     }
   }
-  m_Rle.resize(nLen);
+  m_Rle.assign(pBuf.get(), pBuf.get() + nLen);
 }
 
 Rle8Enc_t::Rle8Enc_t(const PxFmt8888_t* pSrc, int nW, int nH) : Rle8Enc_t(pSrc, nW, nH, kMaxRle) {}
