@@ -8,6 +8,9 @@ namespace zt::rap::conwin {
 
 // Handles the consoles' window events until QuitLoop; returns the code given to it.
 int RunLoop();
+// Handles the events already queued and redraws what changed, up to the server's answer but
+// without waiting for events (for programs with a loop of their own); false without a display.
+bool PumpLoop();
 // Makes RunLoop return nCode (at once, when asked before it runs).
 void QuitLoop(int nCode);
 

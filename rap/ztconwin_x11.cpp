@@ -553,16 +553,41 @@ void QuitLoop(int nCode) {
   g_nQuitCode = nCode;
 }
 
+namespace {
+
+void FlushAll() {
+  for (const auto& Entry : g_ConWins) Entry.second->Flush();
+}
+
+void Dispatch(XEvent& Ev) {
+  // Events of windows already gone with their console are dropped.
+  if (ConWinImpl_t* pCW = FindConWin(Ev.xany.window)) Guarded([&] { pCW->OnEvent(Ev); return 0; }, 0);
+}
+
+}  // namespace
+
 int RunLoop() {
   while (!g_bQuit && g_pDisplay) {
-    for (const auto& Entry : g_ConWins) Entry.second->Flush();
+    FlushAll();
     XEvent Ev;
     ::XNextEvent(g_pDisplay, &Ev);
-    // Events of windows already gone with their console are dropped.
-    if (ConWinImpl_t* pCW = FindConWin(Ev.xany.window)) Guarded([&] { pCW->OnEvent(Ev); return 0; }, 0);
+    Dispatch(Ev);
   }
   g_bQuit = false;
   return g_pDisplay ? g_nQuitCode : -1;
+}
+
+bool PumpLoop() {
+  if (!g_pDisplay) return false;
+  while (g_pDisplay && ::XPending(g_pDisplay)) {
+    XEvent Ev;
+    ::XNextEvent(g_pDisplay, &Ev);
+    Dispatch(Ev);
+  }
+  if (!g_pDisplay) return false;
+  FlushAll();
+  ::XSync(g_pDisplay, False);
+  return true;
 }
 
 }  // namespace conwin
