@@ -86,11 +86,12 @@ void EditText_t::MoveCaret(int nPos, bool bExtend) {
   if (!bExtend) m_nAnchor = m_nCaret;
 }
 
-void EditText_t::ReplaceSel(const char* pszText) {
-  const size_t nIns = std::strlen(pszText);
+void EditText_t::ReplaceSel(const char* pszText) { Replace(pszText, std::strlen(pszText)); }
+
+void EditText_t::Replace(const char* pText, size_t nLen) {
   const int nStart = SelStart();
-  m_strText.replace(static_cast<size_t>(nStart), static_cast<size_t>(SelEnd() - nStart), pszText, nIns);
-  m_nAnchor = m_nCaret = nStart + static_cast<int>(nIns);
+  m_strText.replace(static_cast<size_t>(nStart), static_cast<size_t>(SelEnd() - nStart), pText, nLen);
+  m_nAnchor = m_nCaret = nStart + static_cast<int>(nLen);
   m_vStarts.clear();
 }
 
@@ -126,7 +127,7 @@ int EditText_t::Insert(const std::string& str, int nMaxLen) {
   const std::string strIns = str.substr(0, static_cast<size_t>(nRoom));
   // Nothing to insert, or nothing fits: the selection stays, as when a key is refused.
   if (strIns.empty()) return 0;
-  ReplaceSel(strIns.c_str());
+  Replace(strIns.data(), strIns.size());
   return static_cast<int>(strIns.size());
 }
 

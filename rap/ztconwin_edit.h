@@ -56,6 +56,7 @@ class EditText_t {
 
  private:
   void Lay() const;  // display line starts, rebuilt after a change
+  void Replace(const char* pText, size_t nLen);
 
   std::string m_strText;
   int m_nCols = 0;

@@ -4,13 +4,13 @@
 // Nothing here allocates through the operators it replaces: blocks and the table's memory come
 // from malloc, and all state but the table is constant-initialised, so the operators work from the
 // very first allocation of the process.
+#include <algorithm>
 #include <cinttypes>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <new>
 
 #include "sys/ztdebugbreak.h"
@@ -103,7 +103,9 @@ constexpr Site_t g_DefaultSite{};
 Site_t g_Site;
 bool g_bSiteSet = false;  // g_Site holds a site that no allocation took yet
 
+// Unless set, g_Site is the default site already.
 void ResetSite() {
+  if (!g_bSiteSet) return;
   g_Site = g_DefaultSite;
   g_bSiteSet = false;
 }
@@ -129,296 +131,278 @@ Stats_t g_Stats;
 
 // ---- tracking layer -----------------------------------------------------------------------------
 
-// Node memory straight from malloc, so the table never passes through the replaced operators
-// (never counted, never recorded, no recursion). Single nodes are kept on a free list and malloc'd
-// in chunks: a node per malloc call would cost as much as the block it records, and nodes side by
-// side keep the table's walks in fewer cache lines. Chunks go back to free when the last node has.
-template <class T>
-struct Alloc_T {
-  using value_type = T;
+constexpr std::uint32_t kMaxSites = (1u << 27) - 1;  // what a record's site field holds
 
-  Alloc_T() noexcept = default;
-  template <class U>
-  Alloc_T(const Alloc_T<U>&) noexcept {}
-
-  T* allocate(std::size_t uCount) {
-    if (uCount != 1) return static_cast<T*>(Malloc(uCount * sizeof(T)));
-    if (!s_pFree) AddChunk();
-    FreeNode_t* pNode = s_pFree;
-    s_pFree = pNode->pNext;
-    ++s_uUsed;
-    return reinterpret_cast<T*>(pNode);
+// Site texts are kept once each: a record holds the index of its site (0: the default site), so
+// that a record costs the same however long its texts, and a program with many blocks from few
+// new-expressions keeps few copies. Memory straight from malloc; when there is none, a site is
+// recorded as the default one.
+class SiteTable_t {
+ public:
+  SiteTable_t() = default;
+  ~SiteTable_t() {
+    std::free(m_pSites);
+    std::free(m_puSlots);
   }
-  void deallocate(T* p, std::size_t uCount) noexcept {
-    if (uCount != 1) {
-      std::free(p);
-      return;
+  SiteTable_t(const SiteTable_t&) = delete;
+  SiteTable_t& operator=(const SiteTable_t&) = delete;
+
+  const Site_t& Get(std::uint32_t uIndex) const { return uIndex ? m_pSites[uIndex - 1] : g_DefaultSite; }
+
+  std::uint32_t Intern(const Site_t& Site) {
+    if (IsDefault(Site)) return 0;
+    if (m_uLast && Same(m_pSites[m_uLast - 1], Site)) return m_uLast;  // mostly the same again
+    const std::uint32_t uHash = Hash(Site);
+    for (std::uint32_t u = uHash & m_uMask; m_puSlots; u = (u + 1) & m_uMask) {
+      const std::uint32_t uIndex = m_puSlots[u];
+      if (!uIndex) break;
+      if (Same(m_pSites[uIndex - 1], Site)) return m_uLast = uIndex;
     }
-    FreeNode_t* pNode = reinterpret_cast<FreeNode_t*>(p);
-    pNode->pNext = s_pFree;
-    s_pFree = pNode;
-    if (--s_uUsed == 0) ReleaseChunks();
+    if (m_uCount == kMaxSites || (m_uCount == m_uCap && !GrowSites()) ||
+        (2 * (m_uCount + 1) > m_uMask + 1 && !GrowSlots()))
+      return 0;
+    m_pSites[m_uCount++] = Site;
+    Place(m_uCount);
+    return m_uLast = m_uCount;
   }
-template <class U>
-  void construct(U* p, const U& Val) {
-    ::new (static_cast<void*>(p)) U(Val);
-  }
-  std::size_t max_size() const noexcept { return UINT32_MAX / sizeof(T); }
-
-  template <class U>
-  bool operator==(const Alloc_T<U>&) const noexcept { return true; }
-  template <class U>
-  bool operator!=(const Alloc_T<U>&) const noexcept { return false; }
 
  private:
-  union FreeNode_t {
-    FreeNode_t* pNext;
-    alignas(T) unsigned char aBytes[sizeof(T)];
-  };
-  struct Chunk_t {
-    Chunk_t* pNext;
-    FreeNode_t aNodes[255];
-  };
+  static bool IsDefault(const Site_t& Site) {
+    return Site.nLine == -1 && std::strcmp(Site.szFunc, "?") == 0 && std::strcmp(Site.szFile, "?") == 0;
+  }
+  // Byte for byte: sites made by SetAllocSite have zeros behind their texts, and one made otherwise
+  // at worst gets a copy of its own.
+  static bool Same(const Site_t& A, const Site_t& B) { return std::memcmp(&A, &B, sizeof(Site_t)) == 0; }
+  static std::uint32_t Hash(const Site_t& Site) {  // FNV-1a
+    std::uint32_t u = 2166136261u;
+    for (const char* psz = Site.szFunc; *psz; ++psz) u = (u ^ static_cast<unsigned char>(*psz)) * 16777619u;
+    for (const char* psz = Site.szFile; *psz; ++psz) u = (u ^ static_cast<unsigned char>(*psz)) * 16777619u;
+    return (u ^ static_cast<std::uint32_t>(Site.nLine)) * 16777619u;
+  }
+  void Place(std::uint32_t uIndex) {
+    std::uint32_t u = Hash(m_pSites[uIndex - 1]) & m_uMask;
+    while (m_puSlots[u]) u = (u + 1) & m_uMask;
+    m_puSlots[u] = uIndex;
+  }
+  bool GrowSites() {
+    const std::uint32_t uCap = m_uCap ? 2 * m_uCap : 64;
+    Site_t* pSites = static_cast<Site_t*>(std::realloc(m_pSites, uCap * sizeof(Site_t)));
+    if (!pSites) return false;
+    m_pSites = pSites;
+    m_uCap = uCap;
+    return true;
+  }
+  bool GrowSlots() {
+    const std::uint32_t uSlots = m_puSlots ? 2 * (m_uMask + 1) : 128;
+    std::uint32_t* puSlots = static_cast<std::uint32_t*>(std::calloc(uSlots, sizeof(std::uint32_t)));
+    if (!puSlots) return false;
+    std::free(m_puSlots);
+    m_puSlots = puSlots;
+    m_uMask = uSlots - 1;
+    for (std::uint32_t u = 1; u <= m_uCount; ++u) Place(u);
+    return true;
+  }
 
-  static void* Malloc(std::size_t uBytes) {
-    void* p = std::malloc(uBytes);
-    if (!p) throw std::bad_alloc();  // as any standard container would
-    return p;
-  }
-  static void AddChunk() {
-    Chunk_t* pChunk = static_cast<Chunk_t*>(Malloc(sizeof(Chunk_t)));
-    pChunk->pNext = s_pChunks;
-    s_pChunks = pChunk;
-    for (FreeNode_t& Node : pChunk->aNodes) {
-      Node.pNext = s_pFree;
-      s_pFree = &Node;
-    }
-  }
-  static void ReleaseChunks() {
-    while (s_pChunks) {
-      Chunk_t* pNext = s_pChunks->pNext;
-      std::free(s_pChunks);
-      s_pChunks = pNext;
-    }
-    s_pFree = nullptr;
-  }
-
-  // Constant-initialised: usable from the first allocation of the process.
-  static inline FreeNode_t* s_pFree = nullptr;
-  static inline Chunk_t* s_pChunks = nullptr;
-  static inline std::size_t s_uUsed = 0;
+  Site_t* m_pSites = nullptr;  // site n at [n - 1]
+  std::uint32_t m_uCount = 0;
+  std::uint32_t m_uCap = 0;
+  std::uint32_t* m_puSlots = nullptr;  // site indices by hash, 0 for an empty slot
+  std::uint32_t m_uMask = 0;
+  std::uint32_t m_uLast = 0;  // the site interned last
 };
 
-// An open-addressing hash table from block address to a value (the map position of its record),
-// so that a release finds its record without walking the tree. Linear probing, at most half full,
-// backward-shift deletion (no tombstones); slot memory straight from malloc.
-template <class Val_T>
-class AddrIndex_T {
+// The block table: an open-addressing hash table from block address to record whose slots hold
+// the records themselves (16 bytes, 12 in 32-bit builds), so that no record needs a memory block
+// of its own. Linear probing; slot memory straight from malloc, so the table never passes through
+// the replaced operators (never counted, never recorded, no recursion).
+//
+// A released block's record is not erased but marked released and kept in place: the system
+// allocator hands out recently released addresses first, so the next block usually lands on such
+// an address and takes its slot over. Other addresses take released slots over too. The table is
+// rebuilt without released records when live and released ones fill 5/8 of it, at twice its size
+// when the live ones fill half: at least a quarter of the slots hold live records afterwards. The
+// report sorts the records by address.
+class Tracker_t {
  public:
-  // Empty is the value that marks an unused slot.
-  explicit AddrIndex_T(Val_T Empty) : m_Empty(Empty) {}
-  ~AddrIndex_T() { std::free(m_pSlots); }
-  AddrIndex_T(const AddrIndex_T&) = delete;
-  AddrIndex_T& operator=(const AddrIndex_T&) = delete;
-
-  // The value of p, or the empty value.
-  Val_T Find(const void* p) const {
-    if (!m_pSlots) return m_Empty;
-    for (std::size_t u = Home(p);; u = (u + 1) & m_uMask) {
-      const Slot_t& Slot = m_pSlots[u];
-      if (Slot.Val == m_Empty) return m_Empty;
-      if (Slot.pKey == p) return Slot.Val;
-    }
-  }
-  // p must not be in the table yet.
-  void Insert(const void* p, Val_T Val) {
-    if (2 * (m_uCount + 1) > m_uMask + 1) Grow();
-    std::size_t u = Home(p);
-    while (m_pSlots[u].Val != m_Empty) u = (u + 1) & m_uMask;
-    m_pSlots[u] = Slot_t{p, Val};
-    ++m_uCount;
-  }
-  void Erase(const void* p) {
-    if (!m_pSlots) return;
-    std::size_t u = Home(p);
-    for (;; u = (u + 1) & m_uMask) {
-      if (m_pSlots[u].Val == m_Empty) return;
-      if (m_pSlots[u].pKey == p) break;
-    }
-    // Moves back every later slot of the run whose home is not between the hole and itself.
-    for (std::size_t uNext = (u + 1) & m_uMask;; uNext = (uNext + 1) & m_uMask) {
-      const Slot_t& Next = m_pSlots[uNext];
-      if (Next.Val == m_Empty) break;
-      const std::size_t uHome = Home(Next.pKey);
-      if (((uNext - uHome) & m_uMask) >= ((uNext - u) & m_uMask)) {
-        m_pSlots[u] = Next;
-        u = uNext;
-      }
-    }
-    m_pSlots[u].Val = m_Empty;
-    --m_uCount;
-  }
-
- private:
-  struct Slot_t {
-    const void* pKey;
-    Val_T Val;
+  // A record as read back.
+  struct ValT_t {
+    int m_nSize;
+    int m_nKind;
+    Site_t m_Site;
   };
 
+  Tracker_t() = default;
+  ~Tracker_t() { std::free(m_pSlots); }
+  Tracker_t(const Tracker_t&) = delete;
+  Tracker_t& operator=(const Tracker_t&) = delete;
+
+  void Add(void* p, int nSize, int nKind, const Site_t& Site);
+  // True when the caller is to release the block: it was recorded (even with the wrong kind), or p
+  // is null. False for an address that is not recorded: it was never allocated here or was
+  // already released, so it must not reach free. For a recorded block, *pbAligned (when given)
+  // tells whether it was allocated aligned: that, not the release's kind, tells how to free it.
+  bool Remove(void* p, int nKind, bool* pbAligned = nullptr);
+  unsigned GetNum() const { return m_uCount + (m_bNullRec ? 1 : 0); }
+  int GetSize() const { return m_nSize; }
+  int GetMaxSize() const { return m_nMaxSize; }
+  // The record of p; false when p is not recorded.
+  bool Find(const void* p, ValT_t* pVal) const {
+    const Rec_t* pRec = const_cast<Tracker_t*>(this)->FindRec(p);
+    if (!pRec) return false;
+    *pVal = ValT_t{pRec->m_nSize, KindOf(*pRec), m_Sites.Get(pRec->m_uInfo >> kSiteShift)};
+    return true;
+  }
+  void Report(std::FILE* pFile) const;
+
+
+ private:
+  friend struct TrackerTestAccess_t;  // defined by the unit tests only
+
+  struct Rec_t {
+    void* m_p;  // null in an empty slot
+    int m_nSize;
+    std::uint32_t m_uInfo;  // kind, layout, released mark and site index
+  };
+  static constexpr std::uint32_t kKindMask = 7;
+  // The block now at the address has the aligned layout. Mostly the record's kind says the same,
+  // but a record that stays after a mismatched release outlives its block, and a block of the
+  // other layout may then come to the same address.
+  static constexpr std::uint32_t kAligned = 8;
+  static constexpr std::uint32_t kReleased = 16;
+  static constexpr int kSiteShift = 5;
+
+  static int KindOf(const Rec_t& Rec) { return static_cast<int>(Rec.m_uInfo & kKindMask); }
+  static bool IsLive(const Rec_t& Rec) { return Rec.m_p && !(Rec.m_uInfo & kReleased); }
   std::size_t Home(const void* p) const {
     // Fibonacci hashing: the top bits of the address times 2^64 / golden ratio.
     const std::uint64_t u = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(p)) *
                             0x9E3779B97F4A7C15ull;
     return static_cast<std::size_t>(u >> m_nShift);
   }
-  void Grow() {
-    const std::size_t uOldSlots = m_pSlots ? m_uMask + 1 : 0;
-    const std::size_t uSlots = uOldSlots ? 2 * uOldSlots : 1024;
-    Slot_t* pOld = m_pSlots;
-    m_pSlots = static_cast<Slot_t*>(std::malloc(uSlots * sizeof(Slot_t)));
-    if (!m_pSlots) {
-      m_pSlots = pOld;
-      throw std::bad_alloc();  // as the map's own allocator would
-    }
-    for (std::size_t u = 0; u < uSlots; ++u) m_pSlots[u].Val = m_Empty;
-    m_uMask = uSlots - 1;
-    m_nShift = 64;
-    for (std::size_t u = uSlots; u > 1; u >>= 1) --m_nShift;
-    m_uCount = 0;
-    for (std::size_t u = 0; u < uOldSlots; ++u)
-      if (pOld[u].Val != m_Empty) Insert(pOld[u].pKey, pOld[u].Val);
-    std::free(pOld);
-  }
+  std::size_t Slots() const { return m_pSlots ? m_uMask + 1 : 0; }
+  // The live record of p (the null block's too), or null.
+  Rec_t* FindRec(const void* p);
+  // The slot of p (live or released), else a released or empty slot where it can go; null when
+  // p has no slot and there is no room (no memory to grow). p is not null.
+  Rec_t* FindSlot(const void* p);
+  bool Rebuild(std::size_t uSlots);
+  // Drops a live record and its bytes.
+  void Drop(Rec_t* pRec);
 
-  Val_T m_Empty;
-  Slot_t* m_pSlots = nullptr;
+  Rec_t* m_pSlots = nullptr;
   std::size_t m_uMask = 0;
   int m_nShift = 64;
-  std::size_t m_uCount = 0;
-};
-
-// The block table. A released block's record is not erased at once but marked released and
-// kept in place: the system allocator hands out recently released addresses first, so the next
-// block usually lands on such an address and takes the record over without touching the tree.
-// Released records are swept out when they outnumber the recorded ones, which bounds their memory
-// and keeps the cost per operation constant on average. An index finds a record by address without
-// walking the tree; the tree gives the report its order.
-class Tracker_t {
- public:
-  struct KeyT_t {
-    void* m_p;
-    bool operator<(const KeyT_t& Other) const {
-      return reinterpret_cast<std::uintptr_t>(m_p) < reinterpret_cast<std::uintptr_t>(Other.m_p);
-    }
-  };
-  struct ValT_t {
-    int m_nSize;
-    int m_nKind;  // kReleased for a released record
-    Site_t m_Site;
-    // The block now at the address is laid out as an aligned one. Mostly its record's kind says
-    // so, but a record that stays after a mismatched release may outlive its block, and a block
-    // of the other layout may then come to the same address.
-    bool m_bAligned;
-  };
-
-  Tracker_t() = default;
-  Tracker_t(const Tracker_t&) = delete;
-  Tracker_t& operator=(const Tracker_t&) = delete;
-
-  void Add(void* p, int nSize, int nKind, Site_t Site);
-  // True when the caller is to release the block: it was recorded (even with the wrong kind), or p
-  // is null. False for an address that is not recorded: it was never allocated here or was
-  // already released, so it must not reach free. For a recorded block, *pbAligned (when given)
-  // tells whether it was allocated aligned: that, not the release's kind, tells how to free it.
-  bool Remove(void* p, int nKind, bool* pbAligned = nullptr);
-  unsigned GetNum() const { return m_uRecorded; }
-  int GetSize() const { return m_nSize; }
-  int GetMaxSize() const { return m_nMaxSize; }
-  // The record of p, or null.
-  const ValT_t* Find(void* p) const {
-    Tracker_t& Self = const_cast<Tracker_t&>(*this);  // the index holds mutable positions
-    const auto it = Self.FindRecorded(p);
-    return it == Self.m_Map.end() ? nullptr : &it->second;
-  }
-  void Report(std::FILE* pFile) const;
-
- private:
-  friend struct TrackerTestAccess_t;  // defined by the unit tests only
-
-  using Map_t = std::map<KeyT_t, ValT_t, std::less<KeyT_t>, Alloc_T<std::pair<const KeyT_t, ValT_t>>>;
-  static constexpr int kReleased = -1;
-  static constexpr unsigned kKeptReleased = 1024;  // released records kept at least, before a sweep
-
-  Map_t::iterator FindRecorded(void* p) {
-    const auto it = m_Index.Find(p);
-    return it != m_Map.end() && it->second.m_nKind != kReleased ? it : m_Map.end();
-  }
-  void Release(Map_t::iterator it);
-  void Sweep();
-
-  Map_t m_Map;
-  AddrIndex_T<Map_t::iterator> m_Index{m_Map.end()};  // the map's end() marks an empty slot
-  unsigned m_uRecorded = 0;
-  unsigned m_uReleased = 0;
+  unsigned m_uCount = 0;     // live records in the slots
+  unsigned m_uReleased = 0;  // released ones
+  // The null block (a failed allocation) has a record of its own: null marks the empty slots.
+  Rec_t m_NullRec{};
+  bool m_bNullRec = false;
+  SiteTable_t m_Sites;
   int m_nSize = 0;
   int m_nMaxSize = 0;
 };
 
-void Tracker_t::Add(void* p, int nSize, int nKind, Site_t Site) {
+Tracker_t::Rec_t* Tracker_t::FindRec(const void* p) {
+  if (!p) return m_bNullRec ? &m_NullRec : nullptr;
+  if (!m_pSlots) return nullptr;
+  for (std::size_t u = Home(p);; u = (u + 1) & m_uMask) {
+    Rec_t& Rec = m_pSlots[u];
+    if (Rec.m_p == p) return Rec.m_uInfo & kReleased ? nullptr : &Rec;
+    if (!Rec.m_p) return nullptr;
+  }
+}
+
+bool Tracker_t::Rebuild(std::size_t uSlots) {
+  Rec_t* pSlots = static_cast<Rec_t*>(std::malloc(uSlots * sizeof(Rec_t)));
+  if (!pSlots) return false;
+  for (std::size_t u = 0; u < uSlots; ++u) pSlots[u].m_p = nullptr;
+  Rec_t* const pOld = m_pSlots;
+  const std::size_t uOldSlots = Slots();
+  m_pSlots = pSlots;
+  m_uMask = uSlots - 1;
+  m_nShift = 64;
+  for (std::size_t u = uSlots; u > 1; u >>= 1) --m_nShift;
+  for (std::size_t u = 0; u < uOldSlots; ++u) {
+    if (!IsLive(pOld[u])) continue;
+    std::size_t uAt = Home(pOld[u].m_p);
+    while (m_pSlots[uAt].m_p) uAt = (uAt + 1) & m_uMask;
+    m_pSlots[uAt] = pOld[u];
+  }
+  m_uReleased = 0;
+  std::free(pOld);
+  return true;
+}
+
+Tracker_t::Rec_t* Tracker_t::FindSlot(const void* p) {
+  Rec_t* pFree = nullptr;
+  if (m_pSlots) {
+    std::size_t u = Home(p);
+    for (;; u = (u + 1) & m_uMask) {
+      Rec_t& Rec = m_pSlots[u];
+      if (Rec.m_p == p) return &Rec;
+      if (!Rec.m_p) break;
+      if (!pFree && Rec.m_uInfo & kReleased) pFree = &Rec;
+    }
+    if (pFree) return pFree;
+    if (8 * (m_uCount + m_uReleased + 1) <= 5 * Slots()) return &m_pSlots[u];
+  }
+  // Full: rebuilt without the released records, twice as large when the live ones need it.
+  const std::size_t uSlots = Slots();
+  if (!Rebuild(2 * (m_uCount + 1) <= uSlots ? uSlots : uSlots ? 2 * uSlots : 1024) &&
+      m_uCount + m_uReleased + 1 >= uSlots)
+    return nullptr;
+  std::size_t u = Home(p);
+  while (m_pSlots[u].m_p) u = (u + 1) & m_uMask;
+  return &m_pSlots[u];
+}
+
+void Tracker_t::Drop(Rec_t* pRec) {
+  m_nSize -= pRec->m_nSize;
+  if (pRec == &m_NullRec) {
+    m_bNullRec = false;
+    return;
+  }
+  pRec->m_uInfo |= kReleased;
+  --m_uCount;
+  ++m_uReleased;
+}
+
+void Tracker_t::Add(void* p, int nSize, int nKind, const Site_t& Site) {
   if (!p) ZT_MEMMGR_TRAP(MM_TRAP_NULL_BLOCK);
-  const ValT_t Val{nSize, nKind, Site, IsAlignedKind(nKind)};
-  const auto it = m_Index.Find(p);
-  if (it != m_Map.end()) {
+  const std::uint32_t uAligned = IsAlignedKind(nKind) ? kAligned : 0;
+  Rec_t* pRec = p ? FindSlot(p) : &m_NullRec;
+  if (p ? pRec && pRec->m_p == p && !(pRec->m_uInfo & kReleased) : m_bNullRec) {
     // An address that is still recorded keeps its old record, and the dropped one's bytes are not
     // counted: m_nSize stays the sum of the recorded blocks. Only the layout is the new block's.
-    if (it->second.m_nKind != kReleased) {
-      it->second.m_bAligned = Val.m_bAligned;
-      return ResetSite();
-    }
-    it->second = Val;
-    --m_uReleased;
-  } else {
-    // A fresh address: mostly from the top of the heap, behind all others.
-    m_Index.Insert(p, m_Map.insert(m_Map.end(), Map_t::value_type{KeyT_t{p}, Val}));
+    pRec->m_uInfo = (pRec->m_uInfo & ~kAligned) | uAligned;
+    return ResetSite();
   }
-  ++m_uRecorded;
+  if (!pRec) return ResetSite();  // no memory for the table: the block goes unrecorded
+  if (!p)
+    m_bNullRec = true;
+  else if (pRec->m_p)
+    --m_uReleased;  // a released slot taken over
+  if (p) ++m_uCount;
+  *pRec = Rec_t{p, nSize,
+                static_cast<std::uint32_t>(nKind) | uAligned | m_Sites.Intern(Site) << kSiteShift};
   m_nSize += nSize;
   if (m_nSize > m_nMaxSize) m_nMaxSize = m_nSize;
   ResetSite();
 }
 
-void Tracker_t::Release(Map_t::iterator it) {
-  m_nSize -= it->second.m_nSize;
-  it->second.m_nKind = kReleased;
-  --m_uRecorded;
-  if (++m_uReleased > m_uRecorded && m_uReleased > kKeptReleased) Sweep();
-}
-
-void Tracker_t::Sweep() {
-  for (auto it = m_Map.begin(); it != m_Map.end();) {
-    if (it->second.m_nKind == kReleased) {
-      m_Index.Erase(it->first.m_p);
-      it = m_Map.erase(it);
-    } else {
-      ++it;
-    }
-  }
-  m_uReleased = 0;
-}
-
 bool Tracker_t::Remove(void* p, int nKind, bool* pbAligned) {
   if (!p) return true;
-  const auto it = FindRecorded(p);
-  if (it == m_Map.end()) {
+  Rec_t* pRec = FindRec(p);
+  if (!pRec) {
     ZT_MEMMGR_TRAP(MM_TRAP_UNKNOWN_BLOCK);
     return false;
   }
-  if (pbAligned) *pbAligned = it->second.m_bAligned;
-  if (!IsKindPair(it->second.m_nKind, nKind)) {
+  if (pbAligned) *pbAligned = (pRec->m_uInfo & kAligned) != 0;
+  if (!IsKindPair(KindOf(*pRec), nKind)) {
     ZT_MEMMGR_TRAP(MM_TRAP_KIND_MISMATCH);
     return true;  // the record stays and shows as a leak
   }
-  Release(it);
+  Drop(pRec);
   return true;
 }
 
@@ -525,7 +509,7 @@ void Stats_t::Report(std::FILE* pFile) const {
 }
 
 void Tracker_t::Report(std::FILE* pFile) const {
-  const bool bRecords = m_uRecorded > 0;
+  const bool bRecords = GetNum() > 0;
   std::fprintf(pFile, "\n");
   std::fprintf(pFile, "+------------------------------------------+\n");
   std::fprintf(pFile, "| ZorT' MEMORY MANAGER (tracking details)  |\n");
@@ -540,12 +524,29 @@ void Tracker_t::Report(std::FILE* pFile) const {
     return;
   }
   std::fprintf(pFile, "---------------------------------+%.*s+-----------+\n", kAddrDigits + 4, kAddrRule);
-  for (const auto& Rec : m_Map) {
-    const ValT_t& Val = Rec.second;
-    if (Val.m_nKind == kReleased) continue;
-    std::fprintf(pFile, "| %31s | %-6d | %-31s | 0x%0*" PRIxPTR " | %-9s |\n", Val.m_Site.szFile,
-                 Val.m_Site.nLine, Val.m_Site.szFunc, kAddrDigits,
-                 reinterpret_cast<std::uintptr_t>(Rec.first.m_p), FormatSize(Val.m_nSize));
+  const auto fnRow = [&](const Rec_t& Rec) {
+    const Site_t& Site = m_Sites.Get(Rec.m_uInfo >> kSiteShift);
+    std::fprintf(pFile, "| %31s | %-6d | %-31s | 0x%0*" PRIxPTR " | %-9s |\n", Site.szFile, Site.nLine,
+                 Site.szFunc, kAddrDigits, reinterpret_cast<std::uintptr_t>(Rec.m_p),
+                 FormatSize(Rec.m_nSize));
+  };
+  // In ascending address order (the null block first); without memory for the list, in the
+  // table's order.
+  const Rec_t** ppRecs = static_cast<const Rec_t**>(std::malloc(GetNum() * sizeof(const Rec_t*)));
+  if (ppRecs) {
+    std::size_t uRows = 0;
+    if (m_bNullRec) ppRecs[uRows++] = &m_NullRec;
+    for (std::size_t u = 0; u < Slots(); ++u)
+      if (IsLive(m_pSlots[u])) ppRecs[uRows++] = &m_pSlots[u];
+    std::sort(ppRecs, ppRecs + uRows, [](const Rec_t* pA, const Rec_t* pB) {
+      return reinterpret_cast<std::uintptr_t>(pA->m_p) < reinterpret_cast<std::uintptr_t>(pB->m_p);
+    });
+    for (std::size_t u = 0; u < uRows; ++u) fnRow(*ppRecs[u]);
+    std::free(ppRecs);
+  } else {
+    if (m_bNullRec) fnRow(m_NullRec);
+    for (std::size_t u = 0; u < Slots(); ++u)
+      if (IsLive(m_pSlots[u])) fnRow(m_pSlots[u]);
   }
   std::fprintf(pFile, "+---------------------------------+--------+---------------------------------+"
                       "%.*s+-----------+\n", kAddrDigits + 4, kAddrRule);
@@ -626,9 +627,7 @@ void RawFree(void* p) noexcept {
   g_pfnFree(p);
 }
 
-void OnNewExpression(const volatile void*) noexcept {
-  if (g_bSiteSet) ResetSite();
-}
+void OnNewExpression(const volatile void*) noexcept { ResetSite(); }
 
 MemTrapHook_t SetMemTrapHook(MemTrapHook_t pHook) noexcept {
   const MemTrapHook_t pOld = g_pTrapHook;

@@ -14,8 +14,10 @@ emu=$1 prog=$2 driver=$3 xsel=${4:-} xwin=${5:-}
 work=$(mktemp -d)
 fail=0
 pid=""
+owners=""
 cleanup() {
   [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  for o in $owners; do kill "$o" 2>/dev/null; done
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -234,6 +236,7 @@ if [ -n "$xsel" ]; then
   sel_get() { "$xsel" get "$1" "$2" 3000 | sed 's/^text: //'; }
   sel_own() {  # <selection> <utf8|string> <text>: owned in the background until taken away
     "$xsel" own "$1" "$2" "$3" 20000 > "$work/own" &
+    owners="$owners $!"
     for _ in $(seq 50); do grep -q owned "$work/own" && return; sleep 0.1; done
     bad "ztxsel could not own $1"
   }

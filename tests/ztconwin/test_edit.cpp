@@ -138,6 +138,9 @@ TEST(EditText, SelectionTextAndInsertLimits) {
   EXPECT_EQ(E.Insert("Q", -5), 0);
   E.MoveCaret(-7, false);
   EXPECT_EQ(E.Caret(), 0);
+  EXPECT_EQ(E.Insert(std::string("N\0N", 3), 10), 3);  // the count is what went in
+  EXPECT_EQ(E.Text(), std::string("N\0NaXYZef", 9));
+  E.SetText("aXYZef");
   E.MoveCaret(1 << 30, true);
   EXPECT_EQ(E.SelText(), "aXYZef");
 }

@@ -15,14 +15,11 @@
 namespace zt::sys {
 namespace {
 
-// Drops a record without releasing anything, keeping the byte count, index and hints right.
+// Drops a record without releasing anything, keeping the byte count right.
 struct TrackerTestAccess_t {
-  static void Forget(Tracker_t& Tracker, void* p) {
-    const auto it = Tracker.FindRecorded(p);
-    if (it != Tracker.m_Map.end()) Tracker.Release(it);
+  static void Forget(Tracker_t& Tracker, const void* p) {
+    if (Tracker_t::Rec_t* pRec = Tracker.FindRec(p)) Tracker.Drop(pRec);
   }
-  // Records, released ones included.
-  static std::size_t Nodes(const Tracker_t& Tracker) { return Tracker.m_Map.size(); }
 };
 
 }  // namespace
@@ -42,13 +39,13 @@ void CountTrap(int nTrap) {
 }  // namespace
 
 bool FindRecord(const void* p, Record_t* pRec) {
-  const sys::Tracker_t::ValT_t* pVal = sys::TheTracker().Find(const_cast<void*>(p));
-  if (!pVal) return false;
-  pRec->nSize = pVal->m_nSize;
-  pRec->nKind = pVal->m_nKind;
-  std::memcpy(pRec->szFunc, pVal->m_Site.szFunc, sizeof pRec->szFunc);
-  std::memcpy(pRec->szFile, pVal->m_Site.szFile, sizeof pRec->szFile);
-  pRec->nLine = pVal->m_Site.nLine;
+  sys::Tracker_t::ValT_t Val;
+  if (!sys::TheTracker().Find(p, &Val)) return false;
+  pRec->nSize = Val.m_nSize;
+  pRec->nKind = Val.m_nKind;
+  std::memcpy(pRec->szFunc, Val.m_Site.szFunc, sizeof pRec->szFunc);
+  std::memcpy(pRec->szFile, Val.m_Site.szFile, sizeof pRec->szFile);
+  pRec->nLine = Val.m_Site.nLine;
   return true;
 }
 unsigned NumRecords() { return sys::TheTracker().GetNum(); }
@@ -56,7 +53,7 @@ int TrackedBytes() { return sys::TheTracker().GetSize(); }
 int Allocs() { return sys::g_Stats.m_nAllocs; }
 int Deallocs() { return sys::g_Stats.m_nDeallocs; }
 void ForgetRecord(const void* p) {
-  sys::TrackerTestAccess_t::Forget(sys::TheTracker(), const_cast<void*>(p));
+  sys::TrackerTestAccess_t::Forget(sys::TheTracker(), p);
 }
 void SiteText(char* pszDst, const char* pszSrc) { sys::CopyTail(pszDst, pszSrc, sys::kSiteText); }
 
@@ -231,11 +228,11 @@ TEST_F(MemMgrInternals, AddResetsTheSiteAndKeepsItsOwnCopy) {
   EXPECT_STREQ(g_Site.szFunc, "?");
   EXPECT_STREQ(g_Site.szFile, "?");
   EXPECT_EQ(g_Site.nLine, -1);
-  const Tracker_t::ValT_t* pVal = Tracker.Find(Addr(0x100));
-  ASSERT_NE(pVal, nullptr);
-  EXPECT_STREQ(pVal->m_Site.szFunc, "Maker");
-  EXPECT_STREQ(pVal->m_Site.szFile, "maker.cpp");
-  EXPECT_EQ(pVal->m_Site.nLine, 12);
+  Tracker_t::ValT_t Val;
+  ASSERT_TRUE(Tracker.Find(Addr(0x100), &Val));
+  EXPECT_STREQ(Val.m_Site.szFunc, "Maker");
+  EXPECT_STREQ(Val.m_Site.szFile, "maker.cpp");
+  EXPECT_EQ(Val.m_Site.nLine, 12);
 }
 
 TEST_F(MemMgrInternals, RemoveChecksTheBlockAndItsKind) {
@@ -268,9 +265,9 @@ TEST_F(MemMgrInternals, NullBlockTrapsAndIsRecorded) {
   Tracker_t Tracker;
   Tracker.Add(nullptr, 12, MM_NEW, MakeSite("F", "f.cpp", 3));
   EXPECT_EQ(m_Traps.Traps(), std::vector<int>{MM_TRAP_NULL_BLOCK});
-  const Tracker_t::ValT_t* pVal = Tracker.Find(nullptr);
-  ASSERT_NE(pVal, nullptr);
-  EXPECT_EQ(pVal->m_nSize, 12);
+  Tracker_t::ValT_t Val;
+  ASSERT_TRUE(Tracker.Find(nullptr, &Val));
+  EXPECT_EQ(Val.m_nSize, 12);
   EXPECT_EQ(Tracker.GetNum(), 1u);
 }
 
@@ -279,46 +276,78 @@ TEST_F(MemMgrInternals, RecordedAddressKeepsItsOldRecord) {
   Tracker.Add(Addr(0x100), 4, MM_NEW_ARR, MakeSite("Old", "old.cpp", 1));
   Tracker.Add(Addr(0x100), 8, MM_NEW, MakeSite("New", "new.cpp", 2));
   EXPECT_TRUE(m_Traps.Traps().empty());
-  const Tracker_t::ValT_t* pVal = Tracker.Find(Addr(0x100));
-  ASSERT_NE(pVal, nullptr);
-  EXPECT_STREQ(pVal->m_Site.szFunc, "Old");
-  EXPECT_EQ(pVal->m_nKind, MM_NEW_ARR);
+  Tracker_t::ValT_t Val;
+  ASSERT_TRUE(Tracker.Find(Addr(0x100), &Val));
+  EXPECT_STREQ(Val.m_Site.szFunc, "Old");
+  EXPECT_EQ(Val.m_nKind, MM_NEW_ARR);
   EXPECT_EQ(Tracker.GetSize(), 4);  // only recorded blocks count
   EXPECT_TRUE(Tracker.Remove(Addr(0x100), MM_DELETE_ARR));
   EXPECT_EQ(Tracker.GetSize(), 0);
 }
 
-// A released record stays in place until a new block takes its address over or a sweep removes
-// it; in between it is not recorded for anything that asks.
-TEST_F(MemMgrInternals, ReleasedRecordsAreTakenOverOrSweptOut) {
+// A released address is unknown until a new block comes to it; records of many blocks, released
+// in a scrambled order, stay findable while their neighbours in the table go.
+TEST_F(MemMgrInternals, ReleasedAddressesAreUnknownUntilTakenAgain) {
   Tracker_t Tracker;
+  Tracker_t::ValT_t Val;
   Tracker.Add(Addr(0x100), 4, MM_NEW, MakeSite("First", "a.cpp", 1));
   Tracker.Add(Addr(0x200), 8, MM_NEW, g_DefaultSite);
   EXPECT_TRUE(Tracker.Remove(Addr(0x100), MM_DELETE));
-  EXPECT_EQ(Tracker.Find(Addr(0x100)), nullptr);
+  EXPECT_FALSE(Tracker.Find(Addr(0x100), &Val));
   EXPECT_EQ(Tracker.GetNum(), 1u);
   EXPECT_FALSE(Tracker.Remove(Addr(0x100), MM_DELETE));  // released twice
   EXPECT_EQ(m_Traps.Traps(), std::vector<int>{MM_TRAP_UNKNOWN_BLOCK});
   EXPECT_EQ(Capture([&](std::FILE* p) { Tracker.Report(p); }).find("00100 |"), std::string::npos);
 
   Tracker.Add(Addr(0x100), 16, MM_NEW_ARR, MakeSite("Second", "b.cpp", 2));  // the same address
-  const Tracker_t::ValT_t* pVal = Tracker.Find(Addr(0x100));
-  ASSERT_NE(pVal, nullptr);
-  EXPECT_STREQ(pVal->m_Site.szFunc, "Second");
-  EXPECT_EQ(pVal->m_nSize, 16);
-  EXPECT_EQ(pVal->m_nKind, MM_NEW_ARR);
+  ASSERT_TRUE(Tracker.Find(Addr(0x100), &Val));
+  EXPECT_STREQ(Val.m_Site.szFunc, "Second");
+  EXPECT_EQ(Val.m_nSize, 16);
+  EXPECT_EQ(Val.m_nKind, MM_NEW_ARR);
   EXPECT_EQ(Tracker.GetNum(), 2u);
   EXPECT_EQ(Tracker.GetSize(), 24);
 
-  // Many addresses released for good: their records go once they outnumber the live ones.
-  for (std::uintptr_t u = 1; u <= 5000; ++u) Tracker.Add(Addr(0x10000 * u), 1, MM_NEW, g_DefaultSite);
-  for (std::uintptr_t u = 1; u <= 5000; ++u) EXPECT_TRUE(Tracker.Remove(Addr(0x10000 * u), MM_DELETE));
+  // Addresses 16 bytes apart, as a heap hands them out; every third one of its own site.
+  constexpr std::uintptr_t kBlocks = 5000;
+  const auto fnAddr = [](std::uintptr_t u) { return Addr(0x1000000 + 16 * u); };
+  for (std::uintptr_t u = 0; u < kBlocks; ++u) {
+    char szFunc[32];
+    std::snprintf(szFunc, sizeof szFunc, "F%u", static_cast<unsigned>(u / 3));
+    Tracker.Add(fnAddr(u), 1, MM_NEW, MakeSite(szFunc, "many.cpp", static_cast<int>(u / 3)));
+  }
+  EXPECT_EQ(Tracker.GetNum(), 2u + kBlocks);
+  std::vector<bool> vbGone(kBlocks);
+  for (std::uintptr_t u = 0; u < kBlocks; ++u) {
+    const std::uintptr_t uAt = u * 7919 % kBlocks;  // a permutation: 7919 is prime
+    EXPECT_TRUE(Tracker.Remove(fnAddr(uAt), MM_DELETE));
+    vbGone[uAt] = true;
+    if (u % 1000 != 999) continue;
+    for (std::uintptr_t uCheck = 0; uCheck < kBlocks; ++uCheck) {
+      const bool bFound = Tracker.Find(fnAddr(uCheck), &Val);
+      ASSERT_EQ(bFound, !vbGone[uCheck]) << uCheck;
+      if (!bFound) continue;
+      ASSERT_EQ(Val.m_Site.nLine, static_cast<int>(uCheck / 3)) << uCheck;
+      ASSERT_EQ(std::atoi(Val.m_Site.szFunc + 1), static_cast<int>(uCheck / 3)) << uCheck;
+    }
+  }
   EXPECT_EQ(Tracker.GetNum(), 2u);
-  EXPECT_LT(TrackerTestAccess_t::Nodes(Tracker), 2u + 1100u);
   EXPECT_EQ(Tracker.GetSize(), 24);
   EXPECT_EQ(Tracker.GetMaxSize(), 5024);
-  EXPECT_NE(Tracker.Find(Addr(0x200)), nullptr);
-  EXPECT_NE(Tracker.Find(Addr(0x100)), nullptr);
+
+  // Other addresses over the released ones, and a churn of three rounds.
+  for (int nRound = 0; nRound < 3; ++nRound) {
+    for (std::uintptr_t u = 0; u < kBlocks; ++u)
+      Tracker.Add(fnAddr(kBlocks * (nRound + 1) + u), 2, MM_NEW_ARR, g_DefaultSite);
+    for (std::uintptr_t u = 0; u < kBlocks; ++u)
+      ASSERT_TRUE(Tracker.Find(fnAddr(kBlocks * (nRound + 1) + u), &Val)) << nRound << " " << u;
+    ASSERT_FALSE(Tracker.Find(fnAddr(kBlocks * nRound), &Val));
+    for (std::uintptr_t u = 0; u < kBlocks; ++u)
+      ASSERT_TRUE(Tracker.Remove(fnAddr(kBlocks * (nRound + 1) + u), MM_DELETE_ARR));
+  }
+  EXPECT_EQ(Tracker.GetNum(), 2u);
+  EXPECT_EQ(Tracker.GetSize(), 24);
+  EXPECT_TRUE(Tracker.Find(Addr(0x200), &Val));
+  EXPECT_TRUE(Tracker.Find(Addr(0x100), &Val));
   EXPECT_EQ(m_Traps.Traps().size(), 1u);
 }
 
