@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Zlib
 // Console window, X11 backend (Xlib): a top-level window of class "ZT_RAP_CONWIN" holding two
 // self-drawn panes (XPane_t), the read-only output and the input line, with the editing keys and
 // the X selections (XSel_t) of an edit control. Events are handled by RunLoop; each console's
@@ -11,21 +10,24 @@
 #include <X11/keysym.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <string>
 
 #include "rap/ztconwin.h"
-#include "rap/detail/ztconwin_edit.h"
+#include "rap/ztconwin_edit.h"
 #include "rap/ztconwin_loop.h"
-#include "rap/detail/ztconwin_pane_x11.h"
-#include "rap/detail/ztconwin_platform.h"
-#include "rap/detail/ztconwin_xsel_x11.h"
+#include "rap/ztconwin_pane_x11.h"
+#include "rap/ztconwin_platform.h"
+#include "rap/ztdisplay_x11.h"
+#include "rap/ztconwin_xsel_x11.h"
 #include "sys/ztassert.h"
 
 namespace zt::rap {
 
 namespace {
 
+// Colours as 0xRRGGBB; Px gives their pixel values on the display.
 constexpr unsigned long kOutBg = 0xF0F0F0;  // read-only: greyed like a disabled edit's ground
 constexpr unsigned long kInBg = 0xFFFFFF;
 constexpr unsigned long kInk = 0x000000;
@@ -53,6 +55,16 @@ int g_nQuitCode = 0;
 // likewise do nothing); the default handler would end the program.
 int IgnoreXError(Display*, XErrorEvent*) { return 0; }
 
+// Pixel values of the colours on g_pDisplay, looked up once each (allocated on a display
+// without true colour).
+std::map<unsigned long, unsigned long> g_Pixels;
+
+unsigned long Px(unsigned long uRgb) {
+  const auto it = g_Pixels.find(uRgb);
+  if (it != g_Pixels.end()) return it->second;
+  return g_Pixels[uRgb] = xdisplay::PixelOf(g_pDisplay, static_cast<uint32_t>(uRgb));
+}
+
 bool OpenDisplay() {
   if (g_pDisplay) return true;
   g_pDisplay = ::XOpenDisplay(nullptr);
@@ -73,6 +85,7 @@ class ConWinImpl_t final : public ConFlow_t {
 
   void Show(bool bShow);
   void SetPos(int nX, int nY, int nW, int nH);
+  void ApplyPos();
   void LayOut(unsigned uClW, unsigned uClH);
   void OnEvent(XEvent& Ev);
   void Flush();  // redraws and publishes the panes changed since the last call
@@ -144,6 +157,9 @@ class ConWinImpl_t final : public ConFlow_t {
   bool m_bFocusOnMap = false;  // X gives focus only to a mapped window
   bool m_bMapped = false;
   bool m_bGone = false;        // the user closed the window
+  int m_anPos[4] = {};         // outer rectangle last given to SetPos: x, y, w, h
+  bool m_bPosPending = false;  // placed before the window manager told its frame extents
+  bool m_bShown = false;       // by Show: the window manager's iconic state is undone
 };
 
 namespace {
@@ -166,20 +182,28 @@ void SetMinSize(XSizeHints& Hints) {
 
 ConWinImpl_t::ConWinImpl_t(const char* pszTitle) {
   if (!OpenDisplay()) {
-    ZT_CHECK_FAIL("Could not open the display!");
-    m_bValid = true;  // as for a console whose window class could not be registered
-    return;
+    // Without a display a console cannot be anything: the program ends, saying why.
+    xdisplay::ReportNoDisplay();
+    std::exit(conwin::kNoDisplayExit);
   }
   ++g_nConWins;
   const int nScreen = DefaultScreen(g_pDisplay);
   const Window hMainWnd = ::XCreateSimpleWindow(g_pDisplay, RootWindow(g_pDisplay, nScreen), 0, 0,
-                                                conwin::kInitW, conwin::kInitH, 0, kInk, kOutBg);
+                                                conwin::kInitW, conwin::kInitH, 0, Px(kInk),
+                                                Px(kOutBg));
   ZT_CHECK(hMainWnd);
   g_ConWins[hMainWnd] = this;
-  ::XSelectInput(g_pDisplay, hMainWnd, StructureNotifyMask | KeyPressMask);
+  ::XSelectInput(g_pDisplay, hMainWnd, StructureNotifyMask | KeyPressMask | PropertyChangeMask);
   ::XSetWMProtocols(g_pDisplay, hMainWnd, &g_aDeleteWnd, 1);
   XClassHint Class = {const_cast<char*>("ztconwin"), const_cast<char*>("ZT_RAP_CONWIN")};
   ::XSetClassHint(g_pDisplay, hMainWnd, &Class);
+  // As the Win32 frame: resizing, moving, maximising and closing, but no minimising. Motif hints:
+  // flags (functions 1 and decorations 2 given), functions (resize 2, move 4, maximise 16,
+  // close 32), decorations (border 2, resize handles 4, title 8, menu 16, maximise button 64).
+  const long alMotif[5] = {1 | 2, 2 | 4 | 16 | 32, 2 | 4 | 8 | 16 | 64, 0, 0};
+  const Atom aMotif = ::XInternAtom(g_pDisplay, "_MOTIF_WM_HINTS", False);
+  ::XChangeProperty(g_pDisplay, hMainWnd, aMotif, aMotif, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(alMotif), 5);
   XSizeHints MinHints = {};
   SetMinSize(MinHints);
   ::XSetWMNormalHints(g_pDisplay, hMainWnd, &MinHints);
@@ -221,6 +245,7 @@ ConWinImpl_t::~ConWinImpl_t() {
   g_ConWins.erase(m_hInWnd);
   if (--g_nConWins == 0) {
     ::XCloseDisplay(g_pDisplay);
+    g_Pixels.clear();
     g_pDisplay = nullptr;
   }
 }
@@ -235,6 +260,7 @@ void ConWinImpl_t::Show(bool bShow) {
   }
   ZT_CHECK(m_hMainWnd);
   if (!Live()) return;
+  m_bShown = bShow;
   if (bShow) {
     ::XMapWindow(g_pDisplay, m_hMainWnd);
   } else {
@@ -245,16 +271,34 @@ void ConWinImpl_t::Show(bool bShow) {
 void ConWinImpl_t::SetPos(int nX, int nY, int nW, int nH) {
   ZT_CHECK(m_hMainWnd);
   if (!Live()) return;
-  // Placed where the program says, also under a window manager.
+  m_anPos[0] = nX;
+  m_anPos[1] = nY;
+  m_anPos[2] = nW;
+  m_anPos[3] = nH;
+  ApplyPos();
+}
+
+// The rectangle given is the outer one, frame included, as on Win32: the client gets what the
+// window manager's frame leaves. Until it has told its frame extents the client gets the whole
+// rectangle, and is placed again once they come.
+void ConWinImpl_t::ApplyPos() {
+  long alFrame[4];  // left, right, top, bottom
+  m_bPosPending = !xdisplay::FrameExtents(g_pDisplay, m_hMainWnd, alFrame);
+  if (m_bPosPending) xdisplay::RequestFrameExtents(g_pDisplay, m_hMainWnd);
+  const int nClW = std::max(kMinW, m_anPos[2] - static_cast<int>(alFrame[0] + alFrame[1]));
+  const int nClH = std::max(kMinH, m_anPos[3] - static_cast<int>(alFrame[2] + alFrame[3]));
+  // Placed where the program says, also under a window manager: with the default (north-west)
+  // gravity the position is that of the frame's corner.
   XSizeHints Hints = {};
   Hints.flags = USPosition | USSize;
-  Hints.x = nX;
-  Hints.y = nY;
-  Hints.width = nW = std::max(kMinW, nW);
-  Hints.height = nH = std::max(kMinH, nH);
+  Hints.x = m_anPos[0];
+  Hints.y = m_anPos[1];
+  Hints.width = nClW;
+  Hints.height = nClH;
   SetMinSize(Hints);
   ::XSetWMNormalHints(g_pDisplay, m_hMainWnd, &Hints);
-  ::XMoveResizeWindow(g_pDisplay, m_hMainWnd, nX, nY, static_cast<unsigned>(nW), static_cast<unsigned>(nH));
+  ::XMoveResizeWindow(g_pDisplay, m_hMainWnd, m_anPos[0], m_anPos[1], static_cast<unsigned>(nClW),
+                      static_cast<unsigned>(nClH));
 }
 
 void ConWinImpl_t::LayOut(unsigned uClW, unsigned uClH) {
@@ -276,12 +320,12 @@ PaneLook_t ConWinImpl_t::Look(unsigned long uBg, XFontStruct* hFont) const {
   PaneLook_t L;
   L.pFont = hFont;
   L.hGC = m_hGC;
-  L.uBg = uBg;
-  L.uInk = kInk;
-  L.uSelBg = kSelBg;
-  L.uSelInk = kSelInk;
-  L.uTrack = kTrack;
-  L.uThumb = kThumb;
+  L.uBg = Px(uBg);
+  L.uInk = Px(kInk);
+  L.uSelBg = Px(kSelBg);
+  L.uSelInk = Px(kSelInk);
+  L.uTrack = Px(kTrack);
+  L.uThumb = Px(kThumb);
   return L;
 }
 
@@ -315,6 +359,16 @@ void ConWinImpl_t::OnEvent(XEvent& Ev) {
       break;
     case UnmapNotify:
       if (Ev.xunmap.window == m_hMainWnd) m_bMapped = false;
+      break;
+    case PropertyNotify:
+      if (Ev.xproperty.window != m_hMainWnd) break;
+      if (m_bPosPending && Ev.xproperty.atom == ::XInternAtom(g_pDisplay, "_NET_FRAME_EXTENTS", False))
+        ApplyPos();
+      // A console is not minimised (no minimise box on Win32): window managers that offer it
+      // whatever the Motif hints say get the window back at once.
+      if (m_bShown && !m_bGone && Ev.xproperty.atom == ::XInternAtom(g_pDisplay, "WM_STATE", False) &&
+          xdisplay::IsIconic(g_pDisplay, m_hMainWnd))
+        ::XMapWindow(g_pDisplay, m_hMainWnd);
       break;
     case DestroyNotify:
       if (Ev.xdestroywindow.window == m_hMainWnd) m_bGone = true;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Zlib
 // Win32 presentation of the surface client: one scaled block copy with StretchDIBits, straight
-// from the pixels, described by a static buffer so that a draw allocates nothing.
+// from the pixels, described by a static buffer so that a draw allocates nothing. Scaled by
+// nearest neighbour (COLORONCOLOR), like the X11 build.
 #include <windows.h>
 
 #include <cstddef>
@@ -26,6 +27,9 @@ void Present(HWND hWnd, const SurfCl_t::PxFmt8888_t* pPx, int nSurfW, int nSurfH
   HDC hDC = ::GetDC(hWnd);
   ZT_CHECK(hDC);
   DescribeSurface(g_abBmpInfo, nSurfW, nSurfH);
+  // Shrinking by plain pixel choice, as the X11 build does: the default mode (BLACKONWHITE) ANDs
+  // the dropped pixels into the kept ones, which darkens and speckles the picture.
+  ::SetStretchBltMode(hDC, COLORONCOLOR);
   // The result is not used: a failed copy leaves the previous picture.
   ::StretchDIBits(hDC, 0, 0, nClW, nClH, 0, 0, nSurfW, nSurfH, pPx,
                   reinterpret_cast<const BITMAPINFO*>(g_abBmpInfo), DIB_RGB_COLORS, SRCCOPY);

@@ -1,18 +1,22 @@
-// SPDX-License-Identifier: Zlib
 // X11 presentation of the surface client: the pixels are converted and scaled into an image of
 // the client size in the display's format and put into the window with XPutImage. The image and
 // the scaling tables are kept while the sizes stay the same, so a steady draw allocates nothing.
-#include "rap/detail/ztsurfcl_x11.h"
+#include "rap/ztsurfcl_x11.h"
 
 #include <X11/Xutil.h>
 
+#include <cstdio>
 #include <cstring>
 
-#include "rap/detail/ztsurfcl_platform.h"
-#include "rap/detail/ztwinapp_x11.h"
-#include "sys/ztassert.h"
+#include "rap/ztdisplay_x11.h"
+#include "rap/ztsurfcl_platform.h"
+#include "rap/ztwinapp_x11.h"
 
 namespace zt::rap::surfcl {
+
+namespace {
+constexpr bool kLittleEndian = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
+}  // namespace
 
 namespace x11 {
 
@@ -29,24 +33,19 @@ void ConvertBgrxRow(const uint8_t* pIn, uint32_t* pOut, int nCount) {
 }  // namespace
 
 bool Blitter_t::SetFormat(const PxFormat_t& Fmt) {
-  if (Fmt.m_nBpp != 16 && Fmt.m_nBpp != 32) return false;
+  if (Fmt.m_nBpp != 16 && Fmt.m_nBpp != 24 && Fmt.m_nBpp != 32) return false;
   const uint32_t auMasks[3] = {Fmt.m_uRedMask, Fmt.m_uGreenMask, Fmt.m_uBlueMask};
+  xdisplay::Channel_t aChannels[3];
   for (int i = 0; i < 3; ++i) {
-    uint32_t uMask = auMasks[i];
-    if (!uMask) return false;
-    int nShift = 0;
-    while (!(uMask & 1u)) {
-      uMask >>= 1;
-      ++nShift;
-    }
-    int nBits = 0;
-    while (uMask & 1u) {
-      uMask >>= 1;
-      ++nBits;
-    }
-    if (nBits > 8 || uMask) return false;  // wider or split channels are not handled
-    m_aChannels[i] = {nShift, 8 - nBits};
+    if (!xdisplay::ChannelOf(auMasks[i], &aChannels[i]) ||
+        aChannels[i].m_nShift + aChannels[i].m_nBits > Fmt.m_nBpp)
+      return false;
+    for (int j = i + 1; j < 3; ++j)
+      if (auMasks[i] & auMasks[j]) return false;  // overlapping channels
   }
+  for (int i = 0; i < 3; ++i)
+    for (int v = 0; v < 256; ++v)
+      m_auLut[i][v] = xdisplay::ChannelValue(static_cast<uint8_t>(v), aChannels[i]);
   m_Fmt = Fmt;
   m_bBgrx = Fmt.m_nBpp == 32 && Fmt.m_uRedMask == 0xFF0000u && Fmt.m_uGreenMask == 0xFF00u &&
             Fmt.m_uBlueMask == 0xFFu;
@@ -67,14 +66,6 @@ void Blitter_t::SetSizes(int nSurfW, int nSurfH, int nClW, int nClH) {
   Map(m_vCols, nSurfW, nClW);
   Map(m_vRows, nSurfH, nClH);
   m_vRowBuf.resize(static_cast<size_t>(nSurfW > 0 ? nSurfW : 0));
-}
-
-uint32_t Blitter_t::Convert(const SurfCl_t::PxFmt8888_t& Px) const {
-  const uint8_t abValues[3] = {Px.m_R, Px.m_G, Px.m_B};
-  uint32_t uOut = 0;
-  for (int i = 0; i < 3; ++i)
-    uOut |= static_cast<uint32_t>(abValues[i] >> m_aChannels[i].m_nDrop) << m_aChannels[i].m_nShift;
-  return uOut;
 }
 
 void Blitter_t::Blit(const SurfCl_t::PxFmt8888_t* pSrc, uint8_t* pDst, int nPitch) const {
@@ -105,6 +96,22 @@ void Blitter_t::Blit(const SurfCl_t::PxFmt8888_t* pSrc, uint8_t* pDst, int nPitc
     } else if (m_Fmt.m_nBpp == 32) {
       uint32_t* pOut = reinterpret_cast<uint32_t*>(pRow);
       for (int x = 0; x < nClW; ++x) pOut[x] = Convert(pSrcRow[pnCols[x]]);
+    } else if (m_Fmt.m_nBpp == 24) {
+      // Packed: the pixel's three bytes, lowest first, as the image is in host order on a
+      // little-endian host; a big-endian host puts the highest first.
+      for (int x = 0; x < nClW; ++x) {
+        const uint32_t uPx = Convert(pSrcRow[pnCols[x]]);
+        uint8_t* pOut = pRow + 3 * static_cast<ptrdiff_t>(x);
+        if (kLittleEndian) {
+          pOut[0] = static_cast<uint8_t>(uPx);
+          pOut[1] = static_cast<uint8_t>(uPx >> 8);
+          pOut[2] = static_cast<uint8_t>(uPx >> 16);
+        } else {
+          pOut[0] = static_cast<uint8_t>(uPx >> 16);
+          pOut[1] = static_cast<uint8_t>(uPx >> 8);
+          pOut[2] = static_cast<uint8_t>(uPx);
+        }
+      }
     } else {
       uint16_t* pOut = reinterpret_cast<uint16_t*>(pRow);
       for (int x = 0; x < nClW; ++x)
@@ -139,12 +146,21 @@ struct Presenter_t {
     for (int i = 0; i < nFormats; ++i)
       if (pFormats[i].depth == nDepth) nBpp = pFormats[i].bits_per_pixel;
     if (pFormats) XFree(pFormats);
-    m_bFormatOk = m_Blitter.SetFormat({nBpp, static_cast<uint32_t>(pVisual->red_mask),
+    xdisplay::Channel_t aChannels[3];
+    m_bFormatOk = xdisplay::ChannelsOf(pVisual, aChannels) &&
+                  m_Blitter.SetFormat({nBpp, static_cast<uint32_t>(pVisual->red_mask),
                                        static_cast<uint32_t>(pVisual->green_mask),
                                        static_cast<uint32_t>(pVisual->blue_mask)});
-    ZT_CHECK_MSG(m_bFormatOk, "Unsupported display pixel format!");
+    if (!m_bFormatOk) {
+      // Nothing is shown, and the program goes on: said once, not on every draw.
+      std::fprintf(stderr,
+                   "%s: the surface cannot be shown on this display (depth %d, %d bits per "
+                   "pixel, no true-colour visual it can write)\n",
+                   program_invocation_short_name, nDepth, nBpp);
+      return false;
+    }
     m_hGc = XCreateGC(m_pDpy, Win, 0, nullptr);
-    return m_bFormatOk;
+    return true;
   }
 
   // The image of the client size, kept while that size stays.
@@ -164,8 +180,7 @@ struct Presenter_t {
     m_vBuf.assign((static_cast<size_t>(m_pImg->bytes_per_line) * static_cast<size_t>(nClH) + 3) / 4, 0);
     m_pImg->data = reinterpret_cast<char*>(m_vBuf.data());
     // Pixels are written as host words; Xlib reorders them for the server when needed.
-    const uint16_t uProbe = 1;
-    m_pImg->byte_order = *reinterpret_cast<const uint8_t*>(&uProbe) ? LSBFirst : MSBFirst;
+    m_pImg->byte_order = kLittleEndian ? LSBFirst : MSBFirst;
     return m_pImg;
   }
 };

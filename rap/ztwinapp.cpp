@@ -153,12 +153,17 @@ bool HandleMsg(unsigned uMsg, uintptr_t wParam, intptr_t lParam) {
   }
 }
 
-bool Start(char* pszCmdLine) {
+bool Start(char* pszCmdLine, int* pnExitCode) {
+  *pnExitCode = 0;
   g_pszCmdLine = pszCmdLine;
   ZT_CHECK(g_pszCmdLine);
   WinApp_t& App = WinApp_t::Get();
   WinApp_t::Cfg_t& AppCfg = Cfg();
   if (!SetupWinApp(App, AppCfg)) return false;
+  if (!platform::ConnectDesktop()) {
+    *pnExitCode = kNoDesktopExit;
+    return false;
+  }
 
   HWND hWnd = platform::CreateAppWindow(ComputeGeom(AppCfg), AppCfg.m_bBlackBg);
   if (!hWnd) return false;
@@ -188,8 +193,8 @@ bool PumpOnce(int* pnExitCode) {
 }
 
 int Run(char* pszCmdLine) {
-  if (!Start(pszCmdLine)) return 0;
   int nExitCode = 0;
+  if (!Start(pszCmdLine, &nExitCode)) return nExitCode;
   if (Cfg().m_bRunEvs) {
     // One message per pass, RunEv whenever the queue is empty; never waits.
     while (PumpOnce(&nExitCode)) {

@@ -56,6 +56,9 @@ RECT ToRect(const Rect_t& rc) { return RECT{rc.m_nLeft, rc.m_nTop, rc.m_nRight, 
 
 namespace platform {
 
+// A Win32 process always runs on a desktop.
+bool ConnectDesktop() { return true; }
+
 void DesktopSize(int* pnDeskW, int* pnDeskH) {
   HWND hWnd = ::GetDesktopWindow();
   ZT_CHECK(hWnd);

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Zlib
 // X11 backend of the window application (Xlib, no toolkit). X events are turned into the same
 // messages, with the same parameter packing, that the Win32 window procedure receives, and fed to
 // the same table (HandleMsg):
@@ -20,7 +19,7 @@
 // full-screen state when it covers the screen) moved over the full-screen rectangle; with no
 // window manager the move alone does it. Window positions refer to the client area (static
 // gravity), so the client is what gets centred, as on Win32.
-#include "rap/detail/ztwinapp_x11.h"
+#include "rap/ztwinapp_x11.h"
 
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
@@ -29,7 +28,8 @@
 
 #include <cstring>
 
-#include "rap/detail/ztwinapp_platform.h"
+#include "rap/ztdisplay_x11.h"
+#include "rap/ztwinapp_platform.h"
 #include "sys/ztassert.h"
 
 namespace zt::rap::winapp {
@@ -278,6 +278,12 @@ int VkFromKeySym(KeySym uKeySym) {
 }  // namespace x11
 
 namespace platform {
+
+bool ConnectDesktop() {
+  if (x11::GetDisplay()) return true;
+  xdisplay::ReportNoDisplay();
+  return false;
+}
 
 void DesktopSize(int* pnDeskW, int* pnDeskH) {
   Display* pDpy = x11::GetDisplay();

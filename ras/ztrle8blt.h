@@ -103,22 +103,30 @@ void Rle8Blt(const std::uint8_t* pRle, const Px_T* pPal, const std::uint32_t* pO
     ZT_CHECK(uN > 0);
     bool bOpaque = (*p & 1) != 0;
     if (uCut > 0) {
-      // Walk the runs left of the clip edge without touching the destination.
+      // Walk the runs left of the clip edge without touching the destination. Each kind has a
+      // loop of its own, so that the position of the run after a transparent one does not wait
+      // for the load of the transparent control byte: only opaque runs lengthen the chain of
+      // loads the walk depends on.
       for (;;) {
+        while (!bOpaque) {
+          if (x + n > uCut) goto Cut;
+          x += n;
+          ++p;
+          n = *p >> 1;
+          bOpaque = (*p & 1) != 0;
+        }
         if (x + n > uCut) {
-          if (bOpaque) p += uCut - x;  // pass over the indices of the cut-off pixels
-          n = x + n - uCut;
-          x = uCut;
+          p += uCut - x;  // pass over the indices of the cut-off pixels
           break;
         }
         x += n;
-        // Past the run. Kinds alternate but after a 127-pixel run, so this branch is predicted,
-        // and past a transparent run the next control byte is read without waiting for this one.
-        if (bOpaque) p += n;
-        ++p;
+        p += 1 + n;
         n = *p >> 1;
         bOpaque = (*p & 1) != 0;
       }
+    Cut:
+      n = x + n - uCut;
+      x = uCut;
     }
     // Whole runs, as long as they end strictly before uEnd: the run that reaches it is the last.
     while (x + n < uEnd) {

@@ -107,18 +107,21 @@ inline std::uint64_t OpacityBits(const Px_t* pPx, std::size_t nBits) {
 // Bytes that copies of whole 16-byte blocks may write past the end of what they keep.
 constexpr std::size_t kSlack = 16;
 
-// The first position from x on, below nEnd, whose opacity bit differs from bOpaque (nEnd if none).
-// Bit x of the words at pMask is set for an opaque pixel x.
-inline std::size_t RunEnd(const std::uint64_t* pMask, std::size_t x, std::size_t nEnd, bool bOpaque) {
-  const std::uint64_t uFlip = bOpaque ? ~std::uint64_t{0} : 0;
-  std::size_t w = x >> 6;
-  std::uint64_t u = (pMask[w] ^ uFlip) >> (x & 63);
-  if (u != 0) return x + static_cast<std::size_t>(__builtin_ctzll(u)) < nEnd ? x + __builtin_ctzll(u) : nEnd;
-  for (std::size_t y = (w + 1) << 6; y < nEnd; y += 64) {
-    u = pMask[y >> 6] ^ uFlip;
-    if (u != 0) return y + static_cast<std::size_t>(__builtin_ctzll(u)) < nEnd ? y + __builtin_ctzll(u) : nEnd;
+// Appends the runs of n pixels of one kind from pOut on: runs of 127 while more are left, then
+// the rest. An opaque run takes its indices from *ppIdx (copied in 16-byte blocks, which may
+// write up to kSlack - 1 bytes past the run) and moves that pointer on.
+inline std::uint8_t* PutRuns(std::uint8_t* pOut, std::size_t n, bool bOpaque, const std::uint8_t** ppIdx) {
+  for (;;) {
+    const std::size_t c = n < kMaxRun ? n : kMaxRun;
+    *pOut++ = static_cast<std::uint8_t>(c << 1 | (bOpaque ? 1 : 0));
+    if (bOpaque) {
+      for (std::size_t i = 0; i < c; i += kSlack) std::memcpy(pOut + i, *ppIdx + i, kSlack);
+      pOut += c;
+      *ppIdx += c;
+    }
+    if (n == c) return pOut;
+    n -= c;
   }
-  return nEnd;
 }
 
 }  // namespace
@@ -162,7 +165,11 @@ void Rle8EncImpl_t::Encode(const Px_t* pSrc, std::size_t nMaxLen) {
   std::uint8_t* const pIdx = vIdx.data();
   std::uint64_t* const pMask = vMask.data();
   m_Off.reserve(static_cast<std::size_t>(m_nH));
-  std::size_t nLen = 0;  // bytes of m_Rle in use; the vector is kept larger while rows are added
+  // The stream grows in a buffer of its own, not zero-filled (every byte kept is written), and is
+  // copied into m_Rle once, at its final size.
+  std::unique_ptr<std::uint8_t[]> pBuf;
+  std::size_t nCap = 0;
+  std::size_t nLen = 0;  // bytes of pBuf in use
   for (int y = 0; y < m_nH; ++y) {
     const Px_t* pRow = pSrc + static_cast<std::size_t>(y) * nW;
     for (std::size_t w = 0; w < nWords; ++w)
@@ -182,23 +189,35 @@ void Rle8EncImpl_t::Encode(const Px_t* pSrc, std::size_t nMaxLen) {
 
     m_Off.push_back(static_cast<std::uint32_t>(nLen));
     // A row takes at most two bytes per pixel (alternating one-pixel opaque runs).
-    if (m_Rle.size() - nLen < 2 * nW + kSlack) m_Rle.resize(nLen + 2 * nW + kSlack + m_Rle.size() / 2);
-    std::uint8_t* pOut = m_Rle.data() + nLen;
-    const std::uint8_t* pRunIdx = pIdx;
-    // A run closes where the kind changes, at the end of the row, or at 127 pixels.
-    for (std::size_t x = 0; x < nW;) {
-      const bool bOpaque = pMask[x >> 6] >> (x & 63) & 1;
-      const std::size_t nEnd = nW - x < kMaxRun ? nW : x + kMaxRun;
-      const std::size_t n = RunEnd(pMask, x, nEnd, bOpaque) - x;
-      *pOut++ = static_cast<std::uint8_t>(n << 1 | (bOpaque ? 1 : 0));
-      if (bOpaque) {
-        for (std::size_t i = 0; i < n; i += kSlack) std::memcpy(pOut + i, pRunIdx + i, kSlack);
-        pOut += n;
-        pRunIdx += n;
-      }
-      x += n;
+    if (nCap - nLen < 2 * nW + kSlack) {
+      const std::size_t nNewCap = nLen + 2 * nW + kSlack + nCap / 2;
+      std::unique_ptr<std::uint8_t[]> pNew(new std::uint8_t[nNewCap]);
+      if (nLen > 0) std::memcpy(pNew.get(), pBuf.get(), nLen);
+      pBuf = std::move(pNew);
+      nCap = nNewCap;
     }
-    nLen = static_cast<std::size_t>(pOut - m_Rle.data());
+    std::uint8_t* pOut = pBuf.get() + nLen;
+    const std::uint8_t* pRunIdx = pIdx;
+    // A run closes where the kind changes, at the end of the row, or at 127 pixels. The kind
+    // changes at the set bits of mask ^ (mask << 1): walking those bits, the next run end is
+    // one bit operation away from the last, not a chain of loads and tests per run.
+    bool bOpaque = (pMask[0] & 1) != 0;
+    std::size_t nStart = 0;
+    std::uint64_t uPrev = bOpaque ? 1 : 0;  // the kind of the pixel left of the current word
+    for (std::size_t w = 0; w < nWords; ++w) {
+      const std::uint64_t uMask = pMask[w];
+      std::uint64_t uChange = uMask ^ (uMask << 1 | uPrev);
+      if (w == nWords - 1 && (nW & 63) != 0) uChange &= (std::uint64_t{1} << (nW & 63)) - 1;
+      uPrev = uMask >> 63;
+      for (; uChange != 0; uChange &= uChange - 1) {
+        const std::size_t x = w * 64 + static_cast<std::size_t>(__builtin_ctzll(uChange));
+        pOut = PutRuns(pOut, x - nStart, bOpaque, &pRunIdx);
+        bOpaque = !bOpaque;
+        nStart = x;
+      }
+    }
+    pOut = PutRuns(pOut, nW - nStart, bOpaque, &pRunIdx);
+    nLen = static_cast<std::size_t>(pOut - pBuf.get());
     if (nLen > nMaxLen) {
       // Longer than GetRle can count (or the caller allows): no stream rather than a count that
       // wrapped, nor row offsets that would.
@@ -206,7 +225,7 @@ void Rle8EncImpl_t::Encode(const Px_t* pSrc, std::size_t nMaxLen) {
       return;
     }
   }
-  m_Rle.resize(nLen);
+  m_Rle.assign(pBuf.get(), pBuf.get() + nLen);
 }
 
 Rle8Enc_t::Rle8Enc_t(const PxFmt8888_t* pSrc, int nW, int nH) : Rle8Enc_t(pSrc, nW, nH, kMaxRle) {}

@@ -12,7 +12,7 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 native_pkgs=(
   cmake ninja-build g++ clang libclang-rt-14-dev dpkg-dev
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix
-  wine wine64 xvfb xdotool imagemagick x11-apps
+  wine wine64 xvfb xdotool imagemagick x11-apps x11-utils openbox
   googletest libbenchmark-dev
   libsdl2-dev libstb-dev libspdlog-dev libpugixml-dev libx11-dev
   libpixman-1-dev libsdl2-gfx-dev

@@ -218,7 +218,8 @@ int main(int argc, char** argv) {
   }
   if (!zt::bench::Init(&argc, argv, "ztsurfcl_bench")) return 1;
   static char szCmdLine[] = "";
-  if (!winapp::Start(szCmdLine)) return 1;
+  int nStartCode = 0;
+  if (!winapp::Start(szCmdLine, &nStartCode)) return 1;
   for (const char* pszScale : {"1", "2"}) {
     const std::string strArg = std::string("/") + pszScale, strAt = std::string("scale ") + pszScale;
     zt::bench::AddRatio(strAt + ": framework frame time / bare put", "BM_Framework" + strArg,

@@ -22,6 +22,7 @@ constexpr int kMaxOutLines = 300;  // output display lines kept (whole text line
 constexpr int kHistLimit = 50;     // applied before the append: the history holds at most 51
 constexpr int kInBufLen = 255;     // buffer size given when the input text is read
 constexpr int kCaretEnd = 0xFFFF;  // caret behind an input line (shorter than kInBufLen)
+constexpr int kNoDisplayExit = 1;  // exit code of a console program without a display
 
 // Places of the panes in a client area of w x h (both taken from unsigned 16-bit halves).
 struct Layout_t {

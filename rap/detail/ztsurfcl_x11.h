@@ -11,8 +11,8 @@
 
 namespace zt::rap::surfcl::x11 {
 
-// A true-colour pixel format: 16 or 32 bits per pixel in host byte order, channel masks of up
-// to 8 bits each.
+// A true-colour pixel format: 16, 24 (packed, three bytes) or 32 bits per pixel in host byte
+// order; each channel mask one run of up to 16 bits (8 at 24-bit depth, 10 at 30-bit depth).
 struct PxFormat_t {
   int m_nBpp;
   uint32_t m_uRedMask;
@@ -31,14 +31,12 @@ class Blitter_t {
   void Blit(const SurfCl_t::PxFmt8888_t* pSrc, uint8_t* pDst, int nPitch) const;
 
  private:
-  struct Channel_t {
-    int m_nShift;  // of the mask's lowest bit
-    int m_nDrop;   // low bits of the 8-bit value that do not fit
-  };
-  uint32_t Convert(const SurfCl_t::PxFmt8888_t& Px) const;
+  uint32_t Convert(const SurfCl_t::PxFmt8888_t& Px) const {
+    return m_auLut[0][Px.m_R] | m_auLut[1][Px.m_G] | m_auLut[2][Px.m_B];
+  }
 
   PxFormat_t m_Fmt = {0, 0, 0, 0};
-  Channel_t m_aChannels[3] = {};
+  uint32_t m_auLut[3][256] = {};  // each channel's 8-bit values, in place in the pixel
   bool m_bBgrx = false;  // 32 bits, red 0xFF0000, green 0xFF00, blue 0xFF: the common case
   int m_nSurfW = -1, m_nSurfH = -1, m_nClW = -1, m_nClH = -1;
   std::vector<int> m_vCols;  // source column of each destination column

@@ -78,11 +78,15 @@ void SetStartUpGate(bool bClosed);
 // For tests of the plain logic; the window handle is not touched.
 void ResetState();
 
+// Exit code of a program that found no desktop to show its window on.
+constexpr int kNoDesktopExit = 1;
+
 // The entry point's body: Start, then the message loop. Returns the exit code.
 int Run(char* pszCmdLine);
 // Setup, creation, title, InitEv, the first SizeEv, showing, opening the gate. False when the
-// program is to end (setup declined or no window), with exit code 0.
-bool Start(char* pszCmdLine);
+// program is to end, with the exit code in *pnExitCode: 0 when setup declined or no window could
+// be made, kNoDesktopExit without a desktop.
+bool Start(char* pszCmdLine, int* pnExitCode);
 // One pass of the polling loop: one message handled, or RunEv sent when the queue was empty.
 // False once the quit request is retrieved, with its exit code.
 bool PumpOnce(int* pnExitCode);

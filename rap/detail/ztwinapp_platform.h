@@ -7,6 +7,9 @@
 
 namespace zt::rap::winapp::platform {
 
+// Connects to the desktop; false, after saying so once on standard error, when there is none
+// to connect to (the program then ends with kNoDesktopExit).
+bool ConnectDesktop();
 // The desktop size (plain assertion on the desktop handle).
 void DesktopSize(int* pnDeskW, int* pnDeskH);
 // The window rectangle whose client area is rcCl, for windows of these styles.

@@ -2,14 +2,16 @@
 # SPDX-License-Identifier: Zlib
 # Drives ztConWin on the virtual display from outside: real key input with xdotool, window
 # lookup, messages and pane texts with ztdriver (or, natively, ztxdriver), pixels from a screenshot.
-# Usage: drive_ztconwin.sh <runner or ""> <ztConWin> <driver> [<ztxsel>]
+# Usage: drive_ztconwin.sh <runner or ""> <ztConWin> <driver> [<ztxsel> [<xwin helper>]]
 #   The runner (wine-run under Wine) starts both programs; empty: the native build, run directly.
 #   ztxsel, natively, is the other X client for copy and paste (the Win32 build's panes are the
 #   platform's edit controls).
+#   With the xwin helper (natively) screenshots are read in the server's own format, and the
+#   panes' colours are checked at any depth (16, 24, 30).
 #   Bulk input goes through the driver's messages under Wine (each typed key costs a repaint
 #   there) and through xdotool natively.
 [ -n "$DISPLAY" ] || { echo "no DISPLAY: skipped"; exit 77; }
-emu=$1 prog=$2 driver=$3 xsel=${4:-}
+emu=$1 prog=$2 driver=$3 xsel=${4:-} xwin=${5:-}
 work=$(mktemp -d)
 fail=0
 pid=""
@@ -52,7 +54,9 @@ expect_pane() {
 geometry() {
   w=$(xdotool search --name "^$1\$" | head -n 1)
   [ -n "$w" ] || return 1
-  xdotool getwindowgeometry "$w" | awk '/Position/ {sub(",", " ", $2); p = $2} /Geometry/ {sub("x", " ", $2); print p, $2}'
+  # xwininfo, not xdotool: its position is off by the frame under a window manager.
+  xwininfo -id "$w" | awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
+                           /Width:/ {w = $NF} /Height:/ {print x, y, w, $NF}'
 }
 # Real key input: a click into the console's input line, then the keys.
 click_input() {
@@ -134,6 +138,13 @@ text_bands() {  # <screenshot> <title>
     awk '{v[NR] = $1; if ($1 > bg) bg = $1}
          END {n = 0; inb = 0; for (i = 1; i <= NR; i++) {t = v[i] < bg * 0.995; if (t && !inb) n++; inb = t}; print n}'
 }
+shot() { if [ -n "$xwin" ]; then "$xwin" shot "$1"; else import -window root "$1"; fi; }
+# "r g b" of one screen pixel, and whether it is within 7 of the colour at depth 16 (where a
+# channel keeps its top 5 or 6 bits), exactly the colour otherwise.
+rgb() { convert "$1" -crop "1x1+$2+$3" -depth 8 txt:- | sed -n '2s/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/p'; }
+tol=0
+xdpyinfo 2>/dev/null | grep -q 'depth of root window: *16 planes' && tol=7
+near() { echo "$1 $2" | awk -v t="$tol" '{for (i = 1; i <= 3; i++) {d = $i - $(i + 3); if (NF != 6 || d < -t || d > t) exit 1}}'; }
 # Grey level (0-255) of one screen pixel.
 pixel() { convert "$1" -crop "1x1+$2+$3" -colorspace gray -depth 8 txt:- | sed -n '2s/.*gray(\([0-9]*\)).*/\1/p'; }
 
@@ -143,17 +154,37 @@ pid=$!
 # Start: two windows one above the other, titled and placed, each output with its sample only.
 for t in "Console 1:20" "Console 2:300"; do
   title=${t%:*} top=${t#*:}
-  drv find ZT_RAP_CONWIN "$title" 30000 > "$work/find"
+  # Under a window manager the frame comes after the window: placed once its extents are known.
+  for _ in $(seq 30); do
+    drv find ZT_RAP_CONWIN "$title" 30000 > "$work/find"
+    grep -qx "window: 20 $top 750 260" "$work/find" && break
+    sleep 0.1
+  done
   grep -qx "window: 20 $top 750 260" "$work/find" || { bad "$title placed at"; cat "$work/find"; }
   name=$(xdotool getwindowname "$(xdotool search --name "^$title\$" | head -n 1)" 2>/dev/null)
   [ "$name" = "$title" ] || bad "X window title of $title: '$name'"
+  if [ -z "$emu" ]; then
+    # No minimising, as on Win32: the Motif hints ask for resize, move, maximise and close only,
+    # and for no minimise button.
+    w=$(xdotool search --name "^$title\$" | head -n 1)
+    motif=$(xprop -id "$w" _MOTIF_WM_HINTS | sed 's/.* = //')
+    [ "$motif" = "0x3, 0x36, 0x5e, 0x0, 0x0" ] || bad "$title: Motif hints '$motif'"
+    # A window manager that offers minimising anyway (openbox ignores those hints) gets the
+    # window back at once.
+    if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+      xdotool windowminimize "$w"
+      sleep 0.5
+      state=$(xprop -id "$w" WM_STATE | sed -n 's/.*window state: //p')
+      [ "$state" = Normal ] || bad "$title: minimised (state '$state')"
+    fi
+  fi
 done
 expect_pane start "Console 1" 0 "$sample1"
 expect_pane start "Console 2" 0 "$sample2"
 expect_pane start "Console 1" 1
 expect_pane start "Console 2" 1
 
-import -window root "$work/shot1.png"
+shot "$work/shot1.png"
 for t in "Console 1" "Console 2"; do
   [ "$(text_bands "$work/shot1.png" "$t")" = 1 ] || bad "screenshot: $t does not show one text line"
   set -- $(geometry "$t")
@@ -161,6 +192,13 @@ for t in "Console 1" "Console 2"; do
   out=$(pixel "$work/shot1.png" $(($1 + 600)) $(($2 + $4 - 30)))
   in=$(pixel "$work/shot1.png" $(($1 + 600)) $(($2 + $4 - 10)))
   [ "$in" = 255 ] && [ "$out" != 255 ] || bad "screenshot: $t panes (output $out, input $in)"
+  if [ -n "$xwin" ]; then
+    # The same colours at every depth: a light grey output pane, a white input line.
+    out=$(rgb "$work/shot1.png" $(($1 + 600)) $(($2 + $4 - 30)))
+    in=$(rgb "$work/shot1.png" $(($1 + 600)) $(($2 + $4 - 10)))
+    near "$out" "240 240 240" || bad "screenshot: $t output pane $out, expected 240 240 240"
+    near "$in" "255 255 255" || bad "screenshot: $t input line $in, expected 255 255 255"
+  fi
 done
 
 # A line entered in Console 1 is reported in Console 2 and echoed in Console 1.
@@ -168,7 +206,7 @@ type_real "Console 1" hello
 expect_pane hello "Console 2" 0 "$sample2" "RECEIVED: hello"
 expect_pane hello "Console 1" 0 "$sample1" "> hello"
 expect_pane hello "Console 1" 1
-import -window root "$work/shot2.png"
+shot "$work/shot2.png"
 [ "$(text_bands "$work/shot2.png" "Console 2")" = 2 ] || bad "screenshot: Console 2 does not show two lines"
 [ "$(text_bands "$work/shot2.png" "Console 1")" = 2 ] || bad "screenshot: Console 1 does not show two lines"
 
@@ -316,17 +354,20 @@ if [ -n "$xsel" ]; then
     sleep 0.2
     "$xsel" get CLIPBOARD utf8 3000 | sed 's/^text: //'
   }
-  # 301 lines of which 16 show: the last page starts at p295.
-  [ "$(top_line)" = "RECEIVED: p295" ] || bad "scrolled to the end, the top line is '$(top_line)'"
+  # 301 lines (p10 to p310) of which vis show, 14-pixel lines in the output's client height less
+  # the input line and the margins: 16 without a window manager (the last page starts at p295),
+  # fewer inside a frame.
+  vis=$(((c2h - 20 - 6) / 14))
+  [ "$(top_line)" = "RECEIVED: p$((311 - vis))" ] || bad "scrolled to the end, the top line is '$(top_line)'"
   xdotool key Prior
-  [ "$(top_line)" = "RECEIVED: p279" ] || bad "PageUp: the top line is '$(top_line)'"
+  [ "$(top_line)" = "RECEIVED: p$((311 - 2 * vis))" ] || bad "PageUp: the top line is '$(top_line)'"
   xdotool key Next
-  [ "$(top_line)" = "RECEIVED: p295" ] || bad "PageDown: the top line is '$(top_line)'"
+  [ "$(top_line)" = "RECEIVED: p$((311 - vis))" ] || bad "PageDown: the top line is '$(top_line)'"
   xdotool mousemove $((c2x + c2w - 6)) $((c2y + c2h - 25)) mousedown 1 mousemove $((c2x + c2w - 6)) $((c2y + 100)) \
     mousemove $((c2x + c2w - 6)) $((c2y - 100)) mouseup 1
   [ "$(top_line)" = "RECEIVED: p10" ] || bad "thumb dragged to the top: the top line is '$(top_line)'"
   xdotool mousemove $((c2x + c2w - 6)) $((c2y + c2h - 25)) click 1
-  [ "$(top_line)" = "RECEIVED: p26" ] || bad "click below the thumb: the top line is '$(top_line)'"
+  [ "$(top_line)" = "RECEIVED: p$((10 + vis))" ] || bad "click below the thumb: the top line is '$(top_line)'"
 fi
 
 # Narrow, then wide again: the prints made while narrow remove whole lines only (the first one

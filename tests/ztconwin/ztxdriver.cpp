@@ -2,7 +2,9 @@
 // Drives the native (X11) consoles from outside, with the command names and output of ztdriver,
 // so that one drive script serves both builds. A window is picked by its WM_CLASS class and its
 // title; its children are the panes in creation order; a pane's text is its ZT_CONWIN_TEXT
-// property. Commands run in order; the program exits non-zero when one fails.
+// property. Commands run in order; the program exits non-zero when one fails. Under a window
+// manager the windows are found through its client list, and "window:" is the outer rectangle,
+// frame included.
 //
 //   find <class> <title> <timeout-ms>     prints "window: <x> <y> <w> <h>" and "client: <w> <h>"
 //   lines <class> <title> <child-index> <timeout-ms>
@@ -56,8 +58,27 @@ bool Matches(Window hWnd, const char* pszClass, const char* pszTitle) {
   return bClass;
 }
 
+// A window property of 32-bit items (longs in Xlib's hands); empty when it is not there.
+std::vector<long> LongsOf(Window hWnd, const char* pszProp, Atom aType) {
+  Atom aGot = 0;
+  int nFormat = 0;
+  unsigned long nItems = 0, nAfter = 0;
+  unsigned char* pData = nullptr;
+  std::vector<long> v;
+  if (::XGetWindowProperty(g_pDisplay, hWnd, ::XInternAtom(g_pDisplay, pszProp, False), 0, 1 << 16, False,
+                           aType, &aGot, &nFormat, &nItems, &nAfter, &pData) == Success && pData && nFormat == 32)
+    v.assign(reinterpret_cast<long*>(pData), reinterpret_cast<long*>(pData) + nItems);
+  if (pData) ::XFree(pData);
+  return v;
+}
+
+// Top-level windows: the root's children, and under a window manager (which puts them into
+// frames of its own) the clients it lists.
 Window FindNow(const char* pszClass, const char* pszTitle) {
-  for (Window hWnd : Children(DefaultRootWindow(g_pDisplay)))
+  std::vector<Window> vTop = Children(DefaultRootWindow(g_pDisplay));
+  for (long lWnd : LongsOf(DefaultRootWindow(g_pDisplay), "_NET_CLIENT_LIST", XA_WINDOW))
+    vTop.push_back(static_cast<Window>(lWnd));
+  for (Window hWnd : vTop)
     if (Matches(hWnd, pszClass, pszTitle)) return hWnd;
   return 0;
 }
@@ -126,7 +147,11 @@ int main(int argc, char** argv) {
         int nX = 0, nY = 0;
         Window hChild = 0;
         ::XTranslateCoordinates(g_pDisplay, hWnd, DefaultRootWindow(g_pDisplay), 0, 0, &nX, &nY, &hChild);
-        std::printf("window: %d %d %d %d\n", nX, nY, Attr.width, Attr.height);
+        // The outer rectangle, with the frame a window manager put around it (as Win32 counts).
+        std::vector<long> vFrame = LongsOf(hWnd, "_NET_FRAME_EXTENTS", XA_CARDINAL);  // l, r, t, b
+        vFrame.resize(4, 0);
+        std::printf("window: %ld %ld %ld %ld\n", nX - vFrame[0], nY - vFrame[2], Attr.width + vFrame[0] + vFrame[1],
+                    Attr.height + vFrame[2] + vFrame[3]);
         std::printf("client: %d %d\n", Attr.width, Attr.height);
       }
       bOk = hWnd != 0;

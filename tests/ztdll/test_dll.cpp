@@ -133,17 +133,22 @@ TEST(Dll, NullFunctionNameIsReportedAndTheObjectStaysUsable) {
   EXPECT_NE(Dll.GetFunc("ZtTestAdd"), nullptr);
 }
 
-TEST(Dll, MissingFileGivesAnUnusableObject) {
-  CheckRecorder_t Rec;
-  Dll_t Dll(g_pszMissing);
-  EXPECT_EQ(Rec.Texts(), (Texts_t{"0 && \"pHandle\" \"<return>\""}));
-  EXPECT_FALSE(Dll.IsValid());
-  Rec.Clear();
-  EXPECT_EQ(Dll.GetFunc("ZtTestAdd"), nullptr);
-  EXPECT_EQ(Rec.Texts(), g_vInvalid);
-  Rec.Clear();
-  EXPECT_EQ(Dll.GetFile(), nullptr);
-  EXPECT_EQ(Rec.Texts(), g_vInvalid);
+// A missing file, and the empty name (which the POSIX loader would take for the program itself).
+TEST(Dll, MissingFileOrEmptyNameGivesAnUnusableObject) {
+  for (const char* pszFile : {g_pszMissing, ""}) {
+    SCOPED_TRACE(pszFile);
+    CheckRecorder_t Rec;
+    Dll_t Dll(pszFile);
+    EXPECT_EQ(Rec.Texts(), (Texts_t{"0 && \"pHandle\" \"<return>\""}));
+    EXPECT_FALSE(Dll.IsValid());
+    Rec.Clear();
+    EXPECT_EQ(Dll.GetFunc("ZtTestAdd"), nullptr);
+    EXPECT_EQ(Dll.GetFunc("main"), nullptr);
+    EXPECT_EQ(Rec.Texts(), (Texts_t{g_vInvalid[0], g_vInvalid[0]}));
+    Rec.Clear();
+    EXPECT_EQ(Dll.GetFile(), nullptr);
+    EXPECT_EQ(Rec.Texts(), g_vInvalid);
+  }
 }
 
 TEST(Dll, NullFileIsReportedByTheLoaderAndTheConstructor) {

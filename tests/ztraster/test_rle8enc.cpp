@@ -96,6 +96,28 @@ TEST(Rle8Enc, RowCases) {
   }
 }
 
+// The encoder finds kind changes 64 pixels at a time: changes on, beside and between those
+// boundaries, and runs of 127 that end there, in both orders of the kinds.
+TEST(Rle8Enc, KindChangesAroundTheWordBoundaries) {
+  for (int w : {63, 64, 65, 127, 128, 129, 191, 192, 193, 300})
+    for (int c : {1, 62, 63, 64, 65, 66, 127, 128, 129, 191, 192, w - 1})
+      for (int nFirst : {0, 1}) {
+        if (c < 1 || c >= w) continue;
+        std::vector<Px_t> Row(static_cast<std::size_t>(w), nFirst ? kRed : kT);
+        for (int x = c; x < w; ++x) Row[x] = nFirst ? kT : kRed;
+        Bytes_t Expected = Runs(nFirst, c);
+        const Bytes_t Rest = Runs(1 - nFirst, w - c);
+        Expected.insert(Expected.end(), Rest.begin(), Rest.end());
+        const Rle8Enc_t Enc(Row.data(), w, 1);
+        EXPECT_EQ(Stream(Enc), Expected) << "width " << w << ", change at " << c << ", first " << nFirst;
+        // The same with a single pixel of the other kind at the change.
+        Row[c - 1] = nFirst ? kT : kRed;
+        Row[c] = nFirst ? kRed : kT;
+        const Rle8Enc_t Enc2(Row.data(), w, 1);
+        EXPECT_EQ(zt::test::CheckStream(Enc2, Row, w, 1), "") << "width " << w << ", pixel at " << c;
+      }
+}
+
 TEST(Rle8Enc, OnePixelWideImageHasOneRunPerRow) {
   const Px_t aIn[4] = {kRed, kT, kT, kGreen};
   const Rle8Enc_t Enc(aIn, 1, 4);

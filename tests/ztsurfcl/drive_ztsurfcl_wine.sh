@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: Zlib
 # Drives ztSurfCl under Wine on the virtual display: title, the start-up gradient and the byte
 # order in a screenshot, the top half changing between two screenshots, the stretch on resize,
-# the close button and the exit code.
+# the shrink by nearest neighbour, the close button and the exit code.
 # Usage: drive_ztsurfcl_wine.sh <wine-run> <ztSurfCl.exe> <ztdriver.exe>
 [ -n "$DISPLAY" ] || { echo "no DISPLAY: skipped"; exit 77; }
 emu=$1 prog=$2 driver=$3
@@ -24,9 +24,9 @@ l=$1 t=$2
 check "client size" "$(($3 - l)) x $(($4 - t))" "512 x 512"
 
 sleep 1
-import -window root "$work/a.png"
+shot "$work/a.png"
 sleep 0.5
-import -window root "$work/b.png"
+shot "$work/b.png"
 surface_checks "$work/a.png" "$work/b.png" "$l" "$t"
 
 # Wider client: the 512 x 512 surface is stretched twice as wide (client x 2k shows column k).
@@ -35,8 +35,16 @@ sleep 1
 set -- $(drv rect $cls | sed -n 's/^client: //p')
 check "client size after resize" "$(($3 - $1)) x $(($4 - $2))" "1024 x 512"
 l=$1 t=$2
-import -window root "$work/c.png"
+shot "$work/c.png"
 stretch_checks "$work/c.png" "$l" "$t"
+
+# Smaller than the surface: nearest neighbour, no blending of the dropped pixels.
+drv clientrect $cls 100 100 200 300 > /dev/null
+sleep 1
+set -- $(drv rect $cls | sed -n 's/^client: //p')
+check "client size after shrinking" "$(($3 - $1)) x $(($4 - $2))" "200 x 300"
+shot "$work/d.png"
+shrink_checks "$work/d.png" "$1" "$2" 200 300 footprint
 
 wine_close "$emu" "$driver" $cls
 finish

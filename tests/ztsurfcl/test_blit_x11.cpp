@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Zlib
 // The X11 presentation's conversion and scaling: red, green and blue land in the display's
-// channels, and the client shows source column x * surfW / clW (rows likewise).
+// channels at any depth (16, 24 packed, 32, 10-bit channels), and the client shows source
+// column x * surfW / clW (rows likewise).
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -80,10 +81,37 @@ TEST(BlitX11, OtherChannelOrdersAndSixteenBits) {
   EXPECT_EQ(auDst[1], Rgb565(12, 102, 202));
 }
 
+TEST(BlitX11, TenBitChannelsAndPackedTwentyFourBits) {
+  // Depth 30: 8-bit values widened with their top bits, so 255 fills a channel.
+  const std::vector<uint32_t> v30 = Blit32({32, 0x3FF00000u, 0xFFC00u, 0x3FFu}, 1, 1);
+  auto Ten = [](uint32_t v) { return v << 2 | v >> 6; };
+  EXPECT_EQ(v30, (std::vector<uint32_t>{Ten(10) << 20 | Ten(100) << 10 | Ten(200)}));
+  EXPECT_EQ(Ten(255), 0x3FFu);
+  EXPECT_EQ(Ten(0), 0u);
+  // The same with blue on top (the other order servers use).
+  EXPECT_EQ(Blit32({32, 0x3FFu, 0xFFC00u, 0x3FF00000u}, 1, 1),
+            (std::vector<uint32_t>{Ten(200) << 20 | Ten(100) << 10 | Ten(10)}));
+  // Three bytes a pixel, lowest first; rows padded by the pitch; shrunk to columns 0 and 2.
+  Blitter_t Blitter;
+  ASSERT_TRUE(Blitter.SetFormat({24, 0xFF0000u, 0xFF00u, 0xFFu}));
+  Blitter.SetSizes(4, 2, 2, 2);
+  const std::vector<Px_t> vSrc = Source();
+  std::vector<uint8_t> vDst(2 * 8 + 1, 0xEE);
+  Blitter.Blit(vSrc.data(), vDst.data(), 8);
+  EXPECT_EQ(vDst, (std::vector<uint8_t>{200, 100, 10, 202, 102, 12, 0xEE, 0xEE,  //
+                                        204, 104, 14, 206, 106, 16, 0xEE, 0xEE, 0xEE}));
+}
+
 TEST(BlitX11, UnsupportedFormatsAreRefused) {
   Blitter_t Blitter;
-  EXPECT_FALSE(Blitter.SetFormat({24, 0xFF0000u, 0xFF00u, 0xFFu}));
-  EXPECT_FALSE(Blitter.SetFormat({32, 0x3FF00000u, 0xFFC00u, 0x3FFu}));  // 10-bit channels
-  EXPECT_FALSE(Blitter.SetFormat({32, 0, 0xFF00u, 0xFFu}));
-  EXPECT_FALSE(Blitter.SetFormat({32, 0xF0F000u, 0xFF00u, 0xFFu}));      // split mask
+  const PxFormat_t aBad[] = {
+      {8, 0xE0u, 0x1Cu, 0x03u},                 // 8 bits per pixel
+      {32, 0, 0xFF00u, 0xFFu},                  // no red
+      {32, 0xF0F000u, 0xFF00u, 0xFFu},          // split mask
+      {32, 0xFF0000u, 0xFFFF00u, 0xFFu},        // overlapping channels
+      {16, 0xFF0000u, 0xFF00u, 0xFFu},          // red beyond the pixel
+      {32, 0xFFFFE000u, 0x1F00u, 0xFFu},        // a 19-bit channel
+      {12, 0xF00u, 0xF0u, 0xFu},                // no such pixel size
+  };
+  for (const PxFormat_t& Fmt : aBad) EXPECT_FALSE(Blitter.SetFormat(Fmt)) << Fmt.m_nBpp;
 }

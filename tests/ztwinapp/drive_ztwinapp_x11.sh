@@ -54,8 +54,13 @@ check "client centred again" "$(x_rect "$win")" "$centred"
 check "framed again" "$("$xwin" decorations "$win")" "decorations: 1"
 xdotool keyup Return keyup alt
 
-# Taken off the screen (iconified): a size event of 0 x 0; back: the size again.
-xdotool windowunmap "$win"
+# Taken off the screen (iconified): a size event of 0 x 0; back: the size again. Under a
+# window manager it iconifies the window; without one the window is just unmapped.
+if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+  xdotool windowminimize "$win"
+else
+  xdotool windowunmap "$win"
+fi
 x_title "$win" "Size Event: width = 0, height = 0"
 xdotool windowmap "$win"
 x_title "$win" "Size Event: width = 512, height = 512"
