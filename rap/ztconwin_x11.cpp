@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Console window, X11 backend (Xlib): a top-level window of class "ZT_RAP_CONWIN" holding two
 // self-drawn panes (XPane_t), the read-only output and the input line, with the editing keys and
 // the X selections (XSel_t) of an edit control. Events are handled by RunLoop; each console's
@@ -15,12 +16,12 @@
 #include <string>
 
 #include "rap/ztconwin.h"
-#include "rap/ztconwin_edit.h"
+#include "rap/detail/ztconwin_edit.h"
 #include "rap/ztconwin_loop.h"
-#include "rap/ztconwin_pane_x11.h"
-#include "rap/ztconwin_platform.h"
-#include "rap/ztdisplay_x11.h"
-#include "rap/ztconwin_xsel_x11.h"
+#include "rap/detail/ztconwin_pane_x11.h"
+#include "rap/detail/ztconwin_platform.h"
+#include "rap/detail/ztdisplay_x11.h"
+#include "rap/detail/ztconwin_xsel_x11.h"
 #include "sys/ztassert.h"
 
 namespace zt::rap {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // X11 backend of the window application (Xlib, no toolkit). X events are turned into the same
 // messages, with the same parameter packing, that the Win32 window procedure receives, and fed to
 // the same table (HandleMsg):
@@ -19,7 +20,7 @@
 // full-screen state when it covers the screen) moved over the full-screen rectangle; with no
 // window manager the move alone does it. Window positions refer to the client area (static
 // gravity), so the client is what gets centred, as on Win32.
-#include "rap/ztwinapp_x11.h"
+#include "rap/detail/ztwinapp_x11.h"
 
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
@@ -28,8 +29,8 @@
 
 #include <cstring>
 
-#include "rap/ztdisplay_x11.h"
-#include "rap/ztwinapp_platform.h"
+#include "rap/detail/ztdisplay_x11.h"
+#include "rap/detail/ztwinapp_platform.h"
 #include "sys/ztassert.h"
 
 namespace zt::rap::winapp {

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: Zlib
 # ztSurfCl on a display it cannot serve (depth 8, palette colours, a virtual display of its own):
 # the window comes and goes as usual, the picture stays empty, and standard error says so once,
 # however many draws there were; closing it ends the program with exit code 0.

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: Zlib
 # The native windowed programs without a display: each says so in one line on standard error,
 # prints nothing else and ends with exit code 1 (not by a signal). Both ways of having none:
 # DISPLAY unset, and a display that is not there.

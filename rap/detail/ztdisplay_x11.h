@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Internal to the X11 backends of the window application, the surface client and the console:
 // what they share about the display. Plain header, no state.
 //   - the one line said when there is no display to open;
