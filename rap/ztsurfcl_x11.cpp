@@ -1,17 +1,20 @@
-// SPDX-License-Identifier: Zlib
 // X11 presentation of the surface client: the pixels are converted and scaled into an image of
-// the client size in the display's format and put into the window with XPutImage. The image and
-// the scaling tables are kept while the sizes stay the same, so a steady draw allocates nothing.
-#include "rap/detail/ztsurfcl_x11.h"
+// the client size in the display's format and put into the window: through shared memory
+// (MIT-SHM) when the server offers it, else with XPutImage. The image and the scaling tables are
+// kept while the sizes stay the same, so a steady draw allocates nothing.
+#include "rap/ztsurfcl_x11.h"
 
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
 
 #include <cstdio>
 #include <cstring>
 
-#include "rap/detail/ztdisplay_x11.h"
-#include "rap/detail/ztsurfcl_platform.h"
-#include "rap/detail/ztwinapp_x11.h"
+#include "rap/ztdisplay_x11.h"
+#include "rap/ztsurfcl_platform.h"
+#include "rap/ztwinapp_x11.h"
 
 namespace zt::rap::surfcl {
 
@@ -125,14 +128,77 @@ void Blitter_t::Blit(const SurfCl_t::PxFmt8888_t* pSrc, uint8_t* pDst, int nPitc
 
 namespace {
 
+bool g_bShmFailed = false;  // set by the error handler while an attachment is tried
+int NoteShmError(Display*, XErrorEvent*) {
+  g_bShmFailed = true;
+  return 0;
+}
+
 // One window per process, so one presentation state, shared like the Win32 bitmap description.
+// The image lives in memory shared with the server (MIT-SHM) when it offers that and can attach
+// it (not over the network); otherwise in our own buffer, sent with each XPutImage.
 struct Presenter_t {
   Display* m_pDpy = nullptr;
   GC m_hGc = nullptr;
   bool m_bFormatOk = false;
+  bool m_bShm = false;         // the server offers shared images; false after a failed attach
+  XShmSegmentInfo m_Shm = {};  // the segment of the current image, when shared
+  bool m_bShmBusy = false;     // a shared put was sent; the server may still be reading it
   XImage* m_pImg = nullptr;
-  std::vector<uint32_t> m_vBuf;  // the image's pixels (32-bit aligned rows)
+  std::vector<uint32_t> m_vBuf;  // the image's pixels (32-bit aligned rows), when not shared
   x11::Blitter_t m_Blitter;
+
+  void FreeImage() {
+    if (!m_pImg) return;
+    if (m_Shm.shmaddr) {
+      XSync(m_pDpy, False);  // the server is done with it
+      XShmDetach(m_pDpy, &m_Shm);
+      XDestroyImage(m_pImg);
+      shmdt(m_Shm.shmaddr);
+      m_Shm = {};
+    } else {
+      m_pImg->data = nullptr;  // the buffer is ours
+      XDestroyImage(m_pImg);
+    }
+    m_pImg = nullptr;
+    m_bShmBusy = false;
+  }
+
+  // A shared image of the client size; null (and no more tries) when the server cannot attach.
+  XImage* ShmImage(int nClW, int nClH) {
+    const int nScreen = DefaultScreen(m_pDpy);
+    XImage* pImg = XShmCreateImage(m_pDpy, DefaultVisual(m_pDpy, nScreen),
+                                   static_cast<unsigned>(DefaultDepth(m_pDpy, nScreen)), ZPixmap,
+                                   nullptr, &m_Shm, static_cast<unsigned>(nClW),
+                                   static_cast<unsigned>(nClH));
+    if (!pImg) return nullptr;
+    m_Shm.shmid = shmget(IPC_PRIVATE, static_cast<size_t>(pImg->bytes_per_line) * nClH,
+                         IPC_CREAT | 0600);
+    void* pAddr = m_Shm.shmid >= 0 ? shmat(m_Shm.shmid, nullptr, 0) : reinterpret_cast<void*>(-1);
+    if (pAddr == reinterpret_cast<void*>(-1)) {
+      if (m_Shm.shmid >= 0) shmctl(m_Shm.shmid, IPC_RMID, nullptr);
+      XDestroyImage(pImg);
+      m_Shm = {};
+      return nullptr;
+    }
+    m_Shm.shmaddr = pImg->data = static_cast<char*>(pAddr);
+    m_Shm.readOnly = False;
+    // A server elsewhere cannot attach: the error comes back, caught here, not by the default
+    // handler.
+    XSync(m_pDpy, False);
+    g_bShmFailed = false;
+    XErrorHandler pfnPrev = XSetErrorHandler(NoteShmError);
+    const bool bAttached = XShmAttach(m_pDpy, &m_Shm) && (XSync(m_pDpy, False), !g_bShmFailed);
+    XSetErrorHandler(pfnPrev);
+    shmctl(m_Shm.shmid, IPC_RMID, nullptr);  // goes once both sides have detached
+    if (!bAttached) {
+      XDestroyImage(pImg);
+      shmdt(m_Shm.shmaddr);
+      m_Shm = {};
+      return nullptr;
+    }
+    return pImg;
+  }
 
   bool Init(Window Win) {
     if (m_pDpy) return m_bFormatOk;
@@ -161,16 +227,18 @@ struct Presenter_t {
       return false;
     }
     m_hGc = XCreateGC(m_pDpy, Win, 0, nullptr);
+    m_bShm = XShmQueryExtension(m_pDpy);
     return true;
   }
 
   // The image of the client size, kept while that size stays.
   XImage* Image(int nClW, int nClH) {
     if (m_pImg && m_pImg->width == nClW && m_pImg->height == nClH) return m_pImg;
-    if (m_pImg) {
-      m_pImg->data = nullptr;  // the buffer is ours
-      XDestroyImage(m_pImg);
-      m_pImg = nullptr;
+    FreeImage();
+    if (m_bShm) {
+      m_pImg = ShmImage(nClW, nClH);
+      if (m_pImg) return m_pImg;
+      m_bShm = false;  // not again: the plain image from now on
     }
     const int nScreen = DefaultScreen(m_pDpy);
     const int nDepth = DefaultDepth(m_pDpy, nScreen);
@@ -198,10 +266,22 @@ void Present(HWND hWnd, const SurfCl_t::PxFmt8888_t* pPx, int nSurfW, int nSurfH
   if (!g_Presenter.Init(Win) || nClW <= 0 || nClH <= 0) return;  // nothing to show on
   XImage* pImg = g_Presenter.Image(nClW, nClH);
   if (!pImg) return;
-  g_Presenter.m_Blitter.SetSizes(nSurfW, nSurfH, nClW, nClH);
-  g_Presenter.m_Blitter.Blit(pPx, reinterpret_cast<uint8_t*>(pImg->data), pImg->bytes_per_line);
-  XPutImage(g_Presenter.m_pDpy, Win, g_Presenter.m_hGc, pImg, 0, 0, 0, 0,
-            static_cast<unsigned>(nClW), static_cast<unsigned>(nClH));
+  Presenter_t& P = g_Presenter;
+  // A shared image is read by the server when it gets to the put: the previous one must be
+  // done before the pixels change. The wait comes as late as possible, so the server works on
+  // one frame while the program renders the next.
+  if (P.m_bShmBusy) XSync(P.m_pDpy, False);
+  P.m_Blitter.SetSizes(nSurfW, nSurfH, nClW, nClH);
+  P.m_Blitter.Blit(pPx, reinterpret_cast<uint8_t*>(pImg->data), pImg->bytes_per_line);
+  if (P.m_Shm.shmaddr) {
+    XShmPutImage(P.m_pDpy, Win, P.m_hGc, pImg, 0, 0, 0, 0, static_cast<unsigned>(nClW),
+                 static_cast<unsigned>(nClH), False);
+    XFlush(P.m_pDpy);
+    P.m_bShmBusy = true;
+  } else {
+    XPutImage(P.m_pDpy, Win, P.m_hGc, pImg, 0, 0, 0, 0, static_cast<unsigned>(nClW),
+              static_cast<unsigned>(nClH));
+  }
 }
 
 }  // namespace platform

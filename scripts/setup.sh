@@ -15,7 +15,7 @@ native_pkgs=(
   wine wine64 xvfb xdotool imagemagick x11-apps x11-utils openbox
   googletest libbenchmark-dev
   libsdl2-dev libstb-dev libspdlog-dev libpugixml-dev libx11-dev
-  libpixman-1-dev libsdl2-gfx-dev
+  libpixman-1-dev libsdl2-gfx-dev libxext-dev
   fonts-dejavu-core xfonts-base python3
 )
 i386_pkgs=(wine32:i386)

@@ -4,7 +4,8 @@
 #   xvfb.sh start <state-dir> [depth] [window-manager]
 #       starts Xvfb on a free display (1280 x 1024, depth 24 unless given: 16, 24 or 30) and,
 #       when named, a window manager on it (openbox); prints the DISPLAY value once the window
-#       manager has taken over the screen
+#       manager has taken over the screen; ZT_XVFB_ARGS holds further Xvfb options (such as
+#       "-extension MIT-SHM" for a server without shared images)
 #   xvfb.sh stop <state-dir>
 set -euo pipefail
 cmd=$1 state=$2
@@ -26,7 +27,8 @@ case "$cmd" in
   start)
     for n in $(seq 90 140); do
       [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-      Xvfb ":$n" -screen 0 "1280x1024x$depth" -nolisten tcp -ac >/dev/null 2>&1 &
+      # shellcheck disable=SC2086
+      Xvfb ":$n" -screen 0 "1280x1024x$depth" -nolisten tcp -ac ${ZT_XVFB_ARGS:-} >/dev/null 2>&1 &
       echo $! > "$state/xvfb.pid"
       up=0
       for _ in $(seq 100); do

@@ -5,8 +5,13 @@
 //   Framework       the ztSurfCl loop through the framework's own polling pass: run event,
 //                   re-render of the top half, Redraw, paint, draw event, conversion, XPutImage
 //   BarePut         only XPutImage of the same, already converted image into the same window
+//   BareShm         only the put of the same image through shared memory (MIT-SHM), with the
+//                   same wait for the previous put as the surface client: its path when the
+//                   server offers it
 //   ByHand          the same work as the framework loop written against Xlib: re-render,
 //                   conversion and scaling, XPutImage
+//   ByHandShm       the same through shared memory: the framework's path when the server
+//                   offers MIT-SHM
 //   Present         one draw event of the surface client alone;  Memcpy  a copy of the frame
 //
 // at 512 x 512 (scale 1) and with the client 1024 x 1024 (scale 2, stretched). The summary
@@ -16,6 +21,9 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -142,6 +150,78 @@ void BM_BarePut(benchmark::State& State) {
   XSync(Dpy(), False);
 }
 
+// The same image in memory shared with the server; Put waits for the previous put first.
+struct ShmImage_t {
+  XImage* m_pImg = nullptr;
+  XShmSegmentInfo m_Shm = {};
+  GC m_hGc = nullptr;
+  bool m_bBusy = false;
+  HandImage_t m_Conv;  // for its converter
+
+  explicit ShmImage_t(int nSide) : m_Conv(nSide) {
+    Display* pDpy = Dpy();
+    const int nScreen = DefaultScreen(pDpy);
+    m_pImg = XShmCreateImage(pDpy, DefaultVisual(pDpy, nScreen),
+                             static_cast<unsigned>(DefaultDepth(pDpy, nScreen)), ZPixmap, nullptr,
+                             &m_Shm, static_cast<unsigned>(nSide), static_cast<unsigned>(nSide));
+    m_Shm.shmid = shmget(IPC_PRIVATE, static_cast<size_t>(m_pImg->bytes_per_line) * nSide,
+                         IPC_CREAT | 0600);
+    m_Shm.shmaddr = m_pImg->data = static_cast<char*>(shmat(m_Shm.shmid, nullptr, 0));
+    XShmAttach(pDpy, &m_Shm);
+    XSync(pDpy, False);
+    shmctl(m_Shm.shmid, IPC_RMID, nullptr);
+    Convert();
+    m_hGc = XCreateGC(pDpy, Win(), 0, nullptr);
+  }
+  void Convert() {
+    if (m_bBusy) XSync(Dpy(), False);  // the server is done reading the previous frame
+    m_bBusy = false;
+    m_Conv.m_Blitter.Blit(g_SurfCl.GetData(), reinterpret_cast<uint8_t*>(m_pImg->data), m_pImg->bytes_per_line);
+  }
+  ~ShmImage_t() {
+    XSync(Dpy(), False);
+    XShmDetach(Dpy(), &m_Shm);
+    XDestroyImage(m_pImg);
+    shmdt(m_Shm.shmaddr);
+    XFreeGC(Dpy(), m_hGc);
+  }
+  void Put() {
+    if (m_bBusy) XSync(Dpy(), False);
+    XShmPutImage(Dpy(), Win(), m_hGc, m_pImg, 0, 0, 0, 0, static_cast<unsigned>(m_pImg->width),
+                 static_cast<unsigned>(m_pImg->height), False);
+    XFlush(Dpy());
+    m_bBusy = true;
+  }
+};
+
+void BM_BareShm(benchmark::State& State) {
+  if (!XShmQueryExtension(Dpy())) {
+    State.SkipWithError("the server has no MIT-SHM");
+    return;
+  }
+  const int nScale = static_cast<int>(State.range(0));
+  SetScale(nScale);
+  ShmImage_t Img(Side(nScale));
+  for (auto _ : State) Img.Put();
+  XSync(Dpy(), False);
+}
+
+void BM_ByHandShm(benchmark::State& State) {
+  if (!XShmQueryExtension(Dpy())) {
+    State.SkipWithError("the server has no MIT-SHM");
+    return;
+  }
+  const int nScale = static_cast<int>(State.range(0));
+  SetScale(nScale);
+  ShmImage_t Img(Side(nScale));
+  for (auto _ : State) {
+    RenderTop();
+    Img.Convert();
+    Img.Put();
+  }
+  XSync(Dpy(), False);
+}
+
 void BM_ByHand(benchmark::State& State) {
   const int nScale = static_cast<int>(State.range(0));
   SetScale(nScale);
@@ -196,7 +276,9 @@ void BM_Render(benchmark::State& State) {
 
 BENCHMARK(BM_Framework)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BarePut)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareShm)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ByHand)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ByHandShm)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Present)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Memcpy)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Convert)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
@@ -222,13 +304,18 @@ int main(int argc, char** argv) {
   if (!winapp::Start(szCmdLine, &nStartCode)) return 1;
   for (const char* pszScale : {"1", "2"}) {
     const std::string strArg = std::string("/") + pszScale, strAt = std::string("scale ") + pszScale;
-    zt::bench::AddRatio(strAt + ": framework frame time / bare put", "BM_Framework" + strArg,
-                        "BM_BarePut" + strArg, zt::bench::AtMost(1.1));
-    zt::bench::AddRatio(strAt + ": framework frame time / same loop by hand",
+    // The goal is against the bare loop on the framework's own path (shared memory here).
+    zt::bench::AddRatio(strAt + ": framework frame time / bare put, same path (MIT-SHM)",
+                        "BM_Framework" + strArg, "BM_BareShm" + strArg, zt::bench::AtMost(1.1));
+    zt::bench::AddRatio(strAt + ": framework frame time / bare XPutImage", "BM_Framework" + strArg,
+                        "BM_BarePut" + strArg);
+    zt::bench::AddRatio(strAt + ": framework frame time / same loop by hand, same path",
+                        "BM_Framework" + strArg, "BM_ByHandShm" + strArg);
+    zt::bench::AddRatio(strAt + ": framework frame time / same loop by hand, XPutImage",
                         "BM_Framework" + strArg, "BM_ByHand" + strArg);
   }
   zt::bench::AddRatio("present alone / memcpy of the frame", "BM_Present/1", "BM_Memcpy");
-  zt::bench::SetQuickFilter("BM_(Framework|BarePut)/1$");
+  zt::bench::SetQuickFilter("BM_(Framework|BareShm|BarePut)/1$");
   const int nResult = zt::bench::RunAndReport();
   WinApp_t::Get().Quit();
   int nExitCode = 0;
