@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: Zlib
 // X11 presentation of the surface client: the pixels are converted and scaled into an image of
 // the client size in the display's format and put into the window: through shared memory
 // (MIT-SHM) when the server offers it, else with XPutImage. The image and the scaling tables are
 // kept while the sizes stay the same, so a steady draw allocates nothing.
-#include "rap/ztsurfcl_x11.h"
+#include "rap/detail/ztsurfcl_x11.h"
 
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
@@ -12,9 +13,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "rap/ztdisplay_x11.h"
-#include "rap/ztsurfcl_platform.h"
-#include "rap/ztwinapp_x11.h"
+#include "rap/detail/ztdisplay_x11.h"
+#include "rap/detail/ztsurfcl_platform.h"
+#include "rap/detail/ztwinapp_x11.h"
 
 namespace zt::rap::surfcl {
 

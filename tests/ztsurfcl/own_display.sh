@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: Zlib
 # Runs a windowed drive on a virtual display of its own, started with further Xvfb options.
 # Usage: own_display.sh <xvfb.sh> "<Xvfb options>" <drive> <args>...
 command -v Xvfb >/dev/null || { echo "no Xvfb: skipped"; exit 77; }
