@@ -194,19 +194,9 @@ struct ShmImage_t {
   }
 };
 
-void BM_BareShm(benchmark::State& State) {
-  if (!XShmQueryExtension(Dpy())) {
-    State.SkipWithError("the server has no MIT-SHM");
-    return;
-  }
-  const int nScale = static_cast<int>(State.range(0));
-  SetScale(nScale);
-  ShmImage_t Img(Side(nScale));
-  for (auto _ : State) Img.Put();
-  XSync(Dpy(), False);
-}
-
-void BM_ByHandShm(benchmark::State& State) {
+// Frames through shared memory at the scale of the state: the put alone, or with the frame's
+// rendering and conversion as the framework does them.
+void ShmLoop(benchmark::State& State, bool bRender) {
   if (!XShmQueryExtension(Dpy())) {
     State.SkipWithError("the server has no MIT-SHM");
     return;
@@ -215,12 +205,17 @@ void BM_ByHandShm(benchmark::State& State) {
   SetScale(nScale);
   ShmImage_t Img(Side(nScale));
   for (auto _ : State) {
-    RenderTop();
-    Img.Convert();
+    if (bRender) {
+      RenderTop();
+      Img.Convert();
+    }
     Img.Put();
   }
   XSync(Dpy(), False);
 }
+
+void BM_BareShm(benchmark::State& State) { ShmLoop(State, false); }
+void BM_ByHandShm(benchmark::State& State) { ShmLoop(State, true); }
 
 void BM_ByHand(benchmark::State& State) {
   const int nScale = static_cast<int>(State.range(0));
