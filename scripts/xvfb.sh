@@ -37,6 +37,13 @@ case "$cmd" in
         sleep 0.1
       done
       [ "$up" = 1 ] || continue
+      # Another server started for the same display at the same moment may own it: the lock
+      # names the winner. The loser has ended or ends here, and the next display is tried.
+      owner=$(tr -dc 0-9 < "/tmp/.X$n-lock" 2>/dev/null || true)
+      if [ "$owner" != "$(cat "$state/xvfb.pid")" ] || ! kill -0 "$owner" 2>/dev/null; then
+        stop_pid "$state/xvfb.pid"
+        continue
+      fi
       if [ -n "$wm" ]; then
         # Its own empty configuration directory: the defaults, whatever the user has set up.
         mkdir -p "$state/wm-home"
