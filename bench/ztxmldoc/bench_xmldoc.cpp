@@ -208,10 +208,14 @@ int main(int argc, char** argv) {
                                                           : zt::bench::Goal_t{};
       zt::bench::AddRatio(strCase + ": XmlDoc_t time / TiXmlHandle", strOurs,
                           Name("TiXmlHandle", V.pszName, R.nFiles, R.pszAt, R.nIdx), Floor);
-      if (R.nFiles == 10)
+      if (R.nFiles == 10) {
         zt::bench::AddRatio(strCase + ": path tokenizer alone / TiXmlHandle",
                             Name("StrTok_t", V.pszName, R.nFiles, R.pszAt, R.nIdx),
                             Name("TiXmlHandle", V.pszName, R.nFiles, R.pszAt, R.nIdx));
+        zt::bench::AddRatio(strCase + ": pugixml / path tokenizer alone (the most a query could reach)",
+                            Name("pugixml", V.pszName, R.nFiles, R.pszAt, R.nIdx),
+                            Name("StrTok_t", V.pszName, R.nFiles, R.pszAt, R.nIdx));
+      }
       zt::bench::AddRatio(strCase + ": pugixml / XmlDoc_t",
                           Name("pugixml", V.pszName, R.nFiles, R.pszAt, R.nIdx), strOurs,
                           zt::bench::AtLeast(5));
