@@ -179,6 +179,78 @@ TEST(Rle8Differential, RowsLongerThanOneRun) {
     }
 }
 
+// Rows of their own run lengths, each row's mean taken from kMeans in turn: single pixels, short
+// runs, runs around 127 pixels (split by the encoder) and whole rows of one kind.
+std::vector<Px8888_t> RowsOfMixedRuns(Rand_t& R, int w, int h, std::vector<int> vMeans) {
+  std::vector<Px8888_t> Img;
+  for (int y = 0; y < h; ++y) {
+    const int nMean = vMeans[static_cast<std::size_t>(y) % vMeans.size()];
+    bool bOpaque = R(2) != 0;
+    for (int x = 0; x < w; bOpaque = !bOpaque)
+      for (int n = R.Range(1, 2 * nMean - 1); n > 0 && x < w; --n, ++x)
+        Img.push_back({std::uint8_t(R(200)), 9, 7, std::uint8_t(bOpaque ? 255 : 0)});
+  }
+  return Img;
+}
+
+// A sprite cut on the left at every column, by its position and by the clip rectangle, with and
+// without a cut on the right, through each way of walking the rows left of the edge; 140 rows,
+// so that the blocks of rows walked together end inside the sprite and their last slots run
+// alone. The stream is an exact-size copy, so that a read past its end shows under the
+// sanitizers.
+TEST(Rle8Differential, LeftCutAtEveryColumnEachWalk) {
+  using zt::ras::detail::CutWalk_e;
+  Rand_t R(6);
+  struct Case_t {
+    int w, h;
+    std::vector<int> vMeans;
+  };
+  const Case_t aCases[] = {
+      {300, 140, {1, 2, 3, 8, 40, 130, 300}},  // rows of different run counts
+      {260, 140, {1, 1, 2}},                   // many runs: blocks are chosen
+      {200, 140, {150, 300}},                  // few runs, 127-pixel runs in a row: as drawn
+      {64, 9, {1, 3}},                          // fewer rows than one block
+  };
+  for (const Case_t& Cs : aCases) {
+    const Sprite_t S{RowsOfMixedRuns(R, Cs.w, Cs.h, Cs.vMeans), Cs.w, Cs.h};
+    const Rle8Enc_t Enc(S.Img.data(), S.w, S.h);
+    ASSERT_EQ(zt::test::CheckStream(Enc, S.Img, S.w, S.h), "");
+    const std::uint8_t* pRle;
+    const Px8888_t* pPal;
+    const std::uint32_t* pOff;
+    int n;
+    Enc.GetRle(pRle, n);
+    const std::vector<std::uint8_t> Rle(pRle, pRle + n);
+    Enc.GetPal(pPal, n);
+    std::vector<std::uint32_t> Pal;
+    for (int i = 0; i < n; ++i) Pal.push_back(zt::test::Word(pPal[i]));
+    Enc.GetOff(pOff, n);
+    const std::vector<std::uint32_t> Off(pOff, pOff + n);
+    const int nDstW = S.w, nDstH = S.h;
+    const std::vector<std::uint32_t> Bg = Background<std::uint32_t>(R, nDstW * nDstH);
+    for (int nCut = 0; nCut < S.w; ++nCut) {
+      // By position (the sprite starts left of the destination) or by the clip's left edge;
+      // every third cut also ends some columns short on the right.
+      const bool bByClip = nCut % 2 != 0;
+      const int x = bByClip ? 0 : -nCut;
+      Clip_t C{bByClip ? nCut : 0, 0, -1, -1};
+      if (nCut % 3 == 0) C.x1 = x + nCut + R.Range(1, S.w - nCut);
+      std::vector<std::uint32_t> Want(Bg.begin() + kGuard, Bg.end() - kGuard);
+      zt::test::ReferenceSprite(S.Img, S.w, S.h, Want, nDstW, nDstH, x, 0, C);
+      Want.insert(Want.begin(), Bg.begin(), Bg.begin() + kGuard);
+      Want.insert(Want.end(), Bg.end() - kGuard, Bg.end());
+      for (CutWalk_e eWalk : {CutWalk_e::kChoose, CutWalk_e::kAsDrawn, CutWalk_e::kBlocks}) {
+        std::vector<std::uint32_t> Got = Bg;
+        zt::ras::detail::Rle8BltWalk(eWalk, Rle.data(), Pal.data(), Off.data(), S.w, S.h, S.w,
+                                     S.h, Got.data() + kGuard, nDstW, nDstH, x, 0, C.x0, C.y0,
+                                     C.x1, C.y1);
+        ASSERT_TRUE(Got == Want) << S.w << " x " << S.h << " cut at " << nCut << ", clip right "
+                                 << C.x1 << ", walk " << static_cast<int>(eWalk);
+      }
+    }
+  }
+}
+
 TEST(Rle8Differential, EncoderInvariantsOnLargerImages) {
   Rand_t R(3);
   for (int i = 0; i < 40; ++i) {
