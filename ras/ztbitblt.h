@@ -20,12 +20,12 @@
 #include <cstring>
 
 #include "ras/detail/ztclip.h"
+#include "ras/detail/ztcpu.h"
 #include "sys/ztassert.h"
 
 // Rows of 32 to 256 bytes have a 32-byte path for processors with AVX2, chosen at run time; the
 // baseline (SSE2 on both Windows builds) stays the default.
-#if defined(__GNUC__) && (defined(__i386__) || defined(__x86_64__))
-#include <immintrin.h>
+#if defined(ZT_DETAIL_CPU_X86)
 #define ZT_DETAIL_BITBLT_AVX2 1
 #endif
 
@@ -92,15 +92,6 @@ __attribute__((target("avx2"))) inline void CopyRows32Avx2(unsigned char* pD,
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(pD), vFirst);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(pD + n - 32), vLast);
   }
-}
-
-// Asked once per program: the processor and the operating system both handle AVX2.
-inline bool HasAvx2() {
-  static const bool s_bAvx2 = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0;
-  }();
-  return s_bAvx2;
 }
 #endif
 
