@@ -348,6 +348,7 @@ void Rle8BltWalk(CutWalk_e eWalk, const std::uint8_t* pRle, const Px_T* pPal,
 
 }  // namespace detail
 
+// Draws the sprite cut to the clip rectangle (see the top of this file).
 template <typename Px_T>
 void Rle8Blt(const std::uint8_t* pRle, const Px_T* pPal, const std::uint32_t* pOff, int nSrcW,
              int nSrcH, int nW, int nH, Px_T* pDst, int nDstW, int nDstH, int nDstX, int nDstY,
