@@ -208,7 +208,7 @@ void Register(Case_t* C, const char* pszLabel, const char* pszWhere, int x, int 
     // separate benchmarks run seconds apart, and on a busy machine their ratio moves with the
     // load; so the judged figure comes from one benchmark that times the whole sprite, the cut
     // one and the limit (below) in turn, a few blits each, and sums each one's time over the
-    // repetition.
+    // repetition (named so that it is no implementation of the case beside ours).
     const std::string strWhole = strCase.substr(0, strCase.rfind('/')) + "/whole/zt";
     const int nHalfW = C->n - (-x);
     const double dScale = double(C->n) / nHalfW;
@@ -225,7 +225,7 @@ void Register(Case_t* C, const char* pszLabel, const char* pszWhere, int x, int 
       zt::ras::Rle8Blt(C->pRle, C->Pal.data(), C->pOff, C->n, C->n, C->n, C->n, C->Dst.data(),
                        C->nDst, C->nDst, nX, nY, 0, 0, -1, -1);
     };
-    benchmark::RegisterBenchmark((strCase + "/paired").c_str(), [=](benchmark::State& St) {
+    benchmark::RegisterBenchmark((strCase + "/paired/whole-cut-limit").c_str(), [=](benchmark::State& St) {
       using Clock_t = std::chrono::steady_clock;
       constexpr int kBlits = 8;
       Clock_t::duration aT[3] = {};
@@ -249,10 +249,10 @@ void Register(Case_t* C, const char* pszLabel, const char* pszWhere, int x, int 
                              std::chrono::duration<double>(aT[0]).count();
     });
     zt::bench::AddCounter(strCase.substr(8) + ": cost per drawn pixel / whole sprite's",
-                          strCase + "/paired", "cut", zt::bench::AtMost(1.3));
+                          strCase + "/paired/whole-cut-limit", "cut", zt::bench::AtMost(1.3));
     zt::bench::AddCounter(
         strCase.substr(8) + ": limit, the drawn half as a sprite: per drawn pixel / whole sprite's",
-        strCase + "/paired", "limit");
+        strCase + "/paired/whole-cut-limit", "limit");
   }
 }
 
