@@ -102,22 +102,22 @@ inline bool CutRun(const std::uint8_t*& p, unsigned& uR2) {
   return true;
 }
 
-// Walks one row to the run that reaches past the edge; counts the steps.
-inline void WalkCut(CutAt_t& S, unsigned& uSteps) {
-  for (;;) {
-    if (!CutPair(S.p, S.uR2) && !CutRun(S.p, S.uR2)) return;
-    ++uSteps;
-  }
+// Walks one row to the run that reaches past the edge; returns the number of steps.
+inline unsigned WalkCut(CutAt_t& S) {
+  unsigned uSteps = 0;
+  while (CutPair(S.p, S.uR2) || CutRun(S.p, S.uR2)) ++uSteps;
+  return uSteps;
 }
 
 // Walks one row as it is drawn: from the first run (n pixels, bOpaque) at p to the run that
 // reaches past the edge, with p, n and bOpaque set as for the part of that run right of the edge
-// (p before the first index drawn, less one); counts the opaque runs passed. Each kind has a
+// (p before the first index drawn, less one); returns the number of opaque runs passed (a
+// count kept in a register: the caller's count, once its address is taken, would put a store
+// and a load into every opaque step). Each kind has a
 // loop of its own, so that the position of the run after a transparent one does not wait for
 // the load of the transparent control byte.
-inline void WalkCutInline(const std::uint8_t*& p, unsigned& n, bool& bOpaque, unsigned uCut,
-                          unsigned& uSteps) {
-  unsigned x = 0;
+inline unsigned WalkCutInline(const std::uint8_t*& p, unsigned& n, bool& bOpaque, unsigned uCut) {
+  unsigned x = 0, uSteps = 0;
   for (;;) {
     while (!bOpaque) {
       if (x + n > uCut) goto Cut;
@@ -138,14 +138,16 @@ inline void WalkCutInline(const std::uint8_t*& p, unsigned& n, bool& bOpaque, un
   }
 Cut:
   n = x + n - uCut;
+  return uSteps;
 }
 
-// Where the walk stops in nRows rows whose offsets start at pRow, into pOut[0 .. nRows); counts
-// the steps. Four rows are walked at once, each slot in locals of its own, so that the four
-// chains stay in registers and overlap; the rare cases (a single run, a row's end) leave the
+// Where the walk stops in nRows rows whose offsets start at pRow, into pOut[0 .. nRows); returns
+// the number of steps. Four rows are walked at once, each slot in locals of its own, so that the
+// four chains stay in registers and overlap; the rare cases (a single run, a row's end) leave the
 // common loop. A slot whose row ends takes the next row that is left.
-inline void WalkCuts(const std::uint8_t* pRle, const std::uint32_t* pRow, int nRows, unsigned uCut,
-                     CutAt_t* pOut, unsigned& uSteps) {
+inline unsigned WalkCuts(const std::uint8_t* pRle, const std::uint32_t* pRow, int nRows,
+                         unsigned uCut, CutAt_t* pOut) {
+  unsigned uSteps = 0;
   int nNext = 0;
   const std::uint8_t *p0, *p1, *p2, *p3;
   unsigned r0, r1, r2, r3;
@@ -172,9 +174,9 @@ inline void WalkCuts(const std::uint8_t* pRle, const std::uint32_t* pRow, int nR
   if (nRows < 4) {
     for (int i = 0; i < nRows; ++i) {
       pOut[i] = {pRle + pRow[i], 2 * uCut};
-      WalkCut(pOut[i], uSteps);
+      uSteps += WalkCut(pOut[i]);
     }
-    return;
+    return uSteps;
   }
   Take(p0, r0, n0);
   Take(p1, r1, n1);
@@ -228,13 +230,14 @@ inline void WalkCuts(const std::uint8_t* pRle, const std::uint32_t* pRow, int nR
   // The rows still walked, one after another.
   auto Finish = [&](const std::uint8_t* p, unsigned r, int nOut) {
     CutAt_t S{p, r};
-    WalkCut(S, uSteps);
+    uSteps += WalkCut(S);
     pOut[nOut] = S;
   };
   if (k != 0) Finish(p0, r0, n0);
   if (k != 1) Finish(p1, r1, n1);
   if (k != 2) Finish(p2, r2, n2);
   if (k != 3) Finish(p3, r3, n3);
+  return uSteps;
 }
 
 // Draws one row from the run at p, n pixels of it left to draw, from column x up to uEnd.
@@ -320,7 +323,7 @@ void Rle8BltWalk(CutWalk_e eWalk, const std::uint8_t* pRle, const Px_T* pPal,
     if (nRows > nH - nRow0) nRows = nH - nRow0;
     uSteps = 0;
     if (bBlock) {
-      WalkCuts(pRle, pRow, nRows, uCut, aCut, uSteps);
+      uSteps = WalkCuts(pRle, pRow, nRows, uCut, aCut);
       for (int i = 0; i < nRows; ++i, ++pRow) {
         const unsigned uN = pRle[*pRow] >> 1;
         ZT_CHECK(uN > 0);
@@ -338,7 +341,7 @@ void Rle8BltWalk(CutWalk_e eWalk, const std::uint8_t* pRle, const Px_T* pPal,
         const unsigned uN = n;
         ZT_CHECK(uN > 0);
         bool bOpaque = (*p & 1) != 0;
-        WalkCutInline(p, n, bOpaque, uCut, uSteps);
+        uSteps += WalkCutInline(p, n, bOpaque, uCut);
         if (!DrawRow(p, n, bOpaque, uCut, uEnd, pQRow, pPal)) return NullPalette();
         if (nRow0 + i + 1 < nH) pQRow += nDstW;
       }
