@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Zlib
 // DrawLine beside SDL2's software renderer (SDL_RenderDrawLine) and a loop that only stores the
-// colour to the same pixels (the limit), at lengths 8, 64 and 512 in each octant; DrawCircle
+// colour to the same pixels (the limit), at lengths 8, 64 and 512 in each octant, the long ones
+// also through the SSE2 lanes a processor without AVX2 takes; DrawCircle
 // beside SDL2_gfx's circleRGBA on the same renderer at radii 4, 32 and 300.
 #include <SDL.h>
 #include <SDL2_gfxPrimitives.h>
@@ -73,6 +74,23 @@ void RegisterLine(int nLen, int nOctant) {
       benchmark::ClobberMemory();
     }
   });
+#if defined(ZT_DETAIL_DRAW_LANES)
+  // The SSE2 lanes, which a processor without AVX2 takes, beside the default.
+  if (nLen >= 64) {
+    benchmark::RegisterBenchmark((strCase + "/zt-sse2").c_str(), [=](benchmark::State& St) {
+      Canvas_t& C = Canvas();
+      int a = x0, b = y0, c = x1, d = y1;
+      for (auto _ : St) {
+        benchmark::DoNotOptimize(a);
+        benchmark::DoNotOptimize(c);
+        zt::ras::detail::DrawLineBy(zt::ras::detail::LinePath_e::kSse2, a, b, c, d, kClr,
+                                    C.Px.data(), kSide, kSide);
+        benchmark::ClobberMemory();
+      }
+    });
+    zt::bench::AddRatio(strCase + ": limit / zt-sse2", strCase + "/limit", strCase + "/zt-sse2");
+  }
+#endif
   benchmark::RegisterBenchmark((strCase + "/sdl2-renderer").c_str(), [=](benchmark::State& St) {
     Canvas_t& C = Canvas();
     for (auto _ : St) {
@@ -124,9 +142,9 @@ int main(int argc, char** argv) {
   // "limit" is a loop that only stores the same pixels: zt's time against it is how close zt
   // comes (1 at best).
   zt::bench::AddCaseRatios("zt", [](const std::string& strCase, const std::string& strImpl) {
-    const bool bLimit = strImpl == "limit";
-    if (strCase.rfind("DrawLine/len8/", 0) == 0 && !bLimit) return zt::bench::AtLeast(5);
-    if (strCase.rfind("DrawLine/len64/", 0) == 0 && !bLimit) return zt::bench::AtLeast(1.5);
+    const bool bLimit = strImpl == "limit", bPeer = strImpl == "sdl2-renderer";
+    if (strCase.rfind("DrawLine/len8/", 0) == 0 && bPeer) return zt::bench::AtLeast(5);
+    if (strCase.rfind("DrawLine/len64/", 0) == 0 && bPeer) return zt::bench::AtLeast(1.5);
     if (strCase.rfind("DrawLine/len512/", 0) == 0 && bLimit) return zt::bench::AtLeast(0.87);
     if (strCase == "DrawCircle/r32") return zt::bench::AtLeast(50);
     return zt::bench::Goal_t{};
