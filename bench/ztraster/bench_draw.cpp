@@ -64,30 +64,28 @@ void RegisterLine(int nLen, int nOctant) {
   const int x1 = x0 + static_cast<int>(std::lround(nLen * std::cos(dAngle)));
   const int y1 = y0 + static_cast<int>(std::lround(nLen * std::sin(dAngle)));
   const std::string strCase = "DrawLine/len" + std::to_string(nLen) + "/octant" + std::to_string(nOctant);
-  benchmark::RegisterBenchmark((strCase + "/zt").c_str(), [=](benchmark::State& St) {
-    Canvas_t& C = Canvas();
-    int a = x0, b = y0, c = x1, d = y1;
-    for (auto _ : St) {
-      benchmark::DoNotOptimize(a);
-      benchmark::DoNotOptimize(c);
-      zt::ras::DrawLine(a, b, c, d, kClr, C.Px.data(), kSide, kSide);
-      benchmark::ClobberMemory();
-    }
-  });
-#if defined(ZT_DETAIL_DRAW_LANES)
-  // The SSE2 lanes, which a processor without AVX2 takes, beside the default.
-  if (nLen >= 64) {
-    benchmark::RegisterBenchmark((strCase + "/zt-sse2").c_str(), [=](benchmark::State& St) {
+  // Ours through the given walk, the end points passed through memory so that the call is not
+  // folded for the constant line.
+  const auto RegisterZt = [&](const std::string& strImpl, zt::ras::detail::LinePath_e ePath) {
+    benchmark::RegisterBenchmark((strCase + "/" + strImpl).c_str(), [=](benchmark::State& St) {
       Canvas_t& C = Canvas();
       int a = x0, b = y0, c = x1, d = y1;
       for (auto _ : St) {
         benchmark::DoNotOptimize(a);
         benchmark::DoNotOptimize(c);
-        zt::ras::detail::DrawLineBy(zt::ras::detail::LinePath_e::kSse2, a, b, c, d, kClr,
-                                    C.Px.data(), kSide, kSide);
+        if (ePath == zt::ras::detail::LinePath_e::kAuto)
+          zt::ras::DrawLine(a, b, c, d, kClr, C.Px.data(), kSide, kSide);
+        else
+          zt::ras::detail::DrawLineBy(ePath, a, b, c, d, kClr, C.Px.data(), kSide, kSide);
         benchmark::ClobberMemory();
       }
     });
+  };
+  RegisterZt("zt", zt::ras::detail::LinePath_e::kAuto);
+#if defined(ZT_DETAIL_DRAW_LANES)
+  // The SSE2 lanes, which a processor without AVX2 takes, beside the default.
+  if (nLen >= 64) {
+    RegisterZt("zt-sse2", zt::ras::detail::LinePath_e::kSse2);
     zt::bench::AddRatio(strCase + ": limit / zt-sse2", strCase + "/limit", strCase + "/zt-sse2");
   }
 #endif
