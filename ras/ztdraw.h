@@ -155,7 +155,8 @@ inline void StoreTail(Px_T* q, const int* pOff, int n, const Px_T& Px) {
 
 // Four lanes in SSE2, the baseline of both x86 builds.
 template <typename Px_T>
-void WalkSse2(Px_T* q, const LineWalk_t& W, const Px_T& Px) {
+void WalkSse2(Px_T* q, const LineWalk_t& W, const Px_T& Clr) {
+  const Px_T Px = Clr;  // a copy no pixel store can alias
   const LaneStart_t S = StartLanes(W, 4);
   __m128i vOff = _mm_loadu_si128(reinterpret_cast<const __m128i*>(S.aOff));
   __m128i vRest = _mm_loadu_si128(reinterpret_cast<const __m128i*>(S.aRest));
@@ -178,7 +179,8 @@ void WalkSse2(Px_T* q, const LineWalk_t& W, const Px_T& Px) {
 
 // Eight lanes in AVX2, taken when the processor has it.
 template <typename Px_T>
-__attribute__((target("avx2"))) void WalkAvx2(Px_T* q, const LineWalk_t& W, const Px_T& Px) {
+__attribute__((target("avx2"))) void WalkAvx2(Px_T* q, const LineWalk_t& W, const Px_T& Clr) {
+  const Px_T Px = Clr;  // a copy no pixel store can alias
   const LaneStart_t S = StartLanes(W, 8);
   __m256i vOff = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(S.aOff));
   __m256i vRest = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(S.aRest));
