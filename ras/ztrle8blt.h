@@ -226,27 +226,15 @@ inline void WalkCuts(const std::uint8_t* pRle, const std::uint32_t* pRow, int nR
   }
   uSteps += uPairs;
   // The rows still walked, one after another.
-  CutAt_t S;
-  if (k != 0) {
-    S = {p0, r0};
+  auto Finish = [&](const std::uint8_t* p, unsigned r, int nOut) {
+    CutAt_t S{p, r};
     WalkCut(S, uSteps);
-    pOut[n0] = S;
-  }
-  if (k != 1) {
-    S = {p1, r1};
-    WalkCut(S, uSteps);
-    pOut[n1] = S;
-  }
-  if (k != 2) {
-    S = {p2, r2};
-    WalkCut(S, uSteps);
-    pOut[n2] = S;
-  }
-  if (k != 3) {
-    S = {p3, r3};
-    WalkCut(S, uSteps);
-    pOut[n3] = S;
-  }
+    pOut[nOut] = S;
+  };
+  if (k != 0) Finish(p0, r0, n0);
+  if (k != 1) Finish(p1, r1, n1);
+  if (k != 2) Finish(p2, r2, n2);
+  if (k != 3) Finish(p3, r3, n3);
 }
 
 // Draws one row from the run at p, n pixels of it left to draw, from column x up to uEnd.
@@ -360,6 +348,7 @@ void Rle8BltWalk(CutWalk_e eWalk, const std::uint8_t* pRle, const Px_T* pPal,
 
 }  // namespace detail
 
+// Draws the sprite cut to the clip rectangle (see the top of this file).
 template <typename Px_T>
 void Rle8Blt(const std::uint8_t* pRle, const Px_T* pPal, const std::uint32_t* pOff, int nSrcW,
              int nSrcH, int nW, int nH, Px_T* pDst, int nDstW, int nDstH, int nDstX, int nDstY,

@@ -123,6 +123,25 @@ struct Sprite_t {
   int w, h;
 };
 
+// An encoder's arrays, the palette as 32-bit values. The stream is an exact-size copy, so that
+// reading past it shows under the sanitizers.
+struct Arrays_t {
+  std::vector<std::uint8_t> Rle;
+  std::vector<std::uint32_t> Pal, Off;
+  explicit Arrays_t(const Rle8Enc_t& Enc) {
+    const std::uint8_t* pRle;
+    const Px8888_t* pPal;
+    const std::uint32_t* pOff;
+    int n;
+    Enc.GetRle(pRle, n);
+    Rle.assign(pRle, pRle + n);
+    Enc.GetPal(pPal, n);
+    for (int i = 0; i < n; ++i) Pal.push_back(zt::test::Word(pPal[i]));
+    Enc.GetOff(pOff, n);
+    Off.assign(pOff, pOff + n);
+  }
+};
+
 // Encodes, checks the stream, then draws at every position with every clip against the
 // reference. Returns false after the first difference (reported through gtest).
 bool CheckSprite(Rand_t& R, const Sprite_t& S, int nDstW, int nDstH) {
@@ -130,24 +149,12 @@ bool CheckSprite(Rand_t& R, const Sprite_t& S, int nDstW, int nDstH) {
   const std::string strRule = zt::test::CheckStream(Enc, S.Img, S.w, S.h);
   EXPECT_EQ(strRule, "") << S.w << " x " << S.h;
   if (!strRule.empty()) return false;
-  const std::uint8_t* pRle;
-  const Px8888_t* pPal;
-  const std::uint32_t* pOff;
-  int n;
-  Enc.GetRle(pRle, n);
-  // The stream in an exact-size copy, so that reading past it shows under the sanitizers.
-  const std::vector<std::uint8_t> Rle(pRle, pRle + n);
-  Enc.GetPal(pPal, n);
-  std::vector<std::uint32_t> Pal;
-  for (int i = 0; i < n; ++i) Pal.push_back(zt::test::Word(pPal[i]));
-  Enc.GetOff(pOff, n);
-  const std::vector<std::uint32_t> Off(pOff, pOff + n);
-
+  const Arrays_t A(Enc);
   return CompareEverywhere<std::uint32_t>(
       R, "sprite " + std::to_string(S.w) + " x " + std::to_string(S.h), S.w, S.h, nDstW, nDstH,
       [&](std::uint32_t* pDst, int x, int y, const Clip_t& C) {
-        Rle8Blt(Rle.data(), Pal.data(), Off.data(), S.w, S.h, S.w, S.h, pDst, nDstW, nDstH, x, y,
-                C.x0, C.y0, C.x1, C.y1);
+        Rle8Blt(A.Rle.data(), A.Pal.data(), A.Off.data(), S.w, S.h, S.w, S.h, pDst, nDstW, nDstH,
+                x, y, C.x0, C.y0, C.x1, C.y1);
       },
       [&](std::vector<std::uint32_t>& Dst, int x, int y, const Clip_t& C) {
         zt::test::ReferenceSprite(S.Img, S.w, S.h, Dst, nDstW, nDstH, x, y, C);
@@ -196,8 +203,7 @@ std::vector<Px8888_t> RowsOfMixedRuns(Rand_t& R, int w, int h, std::vector<int> 
 // A sprite cut on the left at every column, by its position and by the clip rectangle, with and
 // without a cut on the right, through each way of walking the rows left of the edge; 140 rows,
 // so that the blocks of rows walked together end inside the sprite and their last slots run
-// alone. The stream is an exact-size copy, so that a read past its end shows under the
-// sanitizers.
+// alone.
 TEST(Rle8Differential, LeftCutAtEveryColumnEachWalk) {
   using zt::ras::detail::CutWalk_e;
   Rand_t R(6);
@@ -215,17 +221,7 @@ TEST(Rle8Differential, LeftCutAtEveryColumnEachWalk) {
     const Sprite_t S{RowsOfMixedRuns(R, Cs.w, Cs.h, Cs.vMeans), Cs.w, Cs.h};
     const Rle8Enc_t Enc(S.Img.data(), S.w, S.h);
     ASSERT_EQ(zt::test::CheckStream(Enc, S.Img, S.w, S.h), "");
-    const std::uint8_t* pRle;
-    const Px8888_t* pPal;
-    const std::uint32_t* pOff;
-    int n;
-    Enc.GetRle(pRle, n);
-    const std::vector<std::uint8_t> Rle(pRle, pRle + n);
-    Enc.GetPal(pPal, n);
-    std::vector<std::uint32_t> Pal;
-    for (int i = 0; i < n; ++i) Pal.push_back(zt::test::Word(pPal[i]));
-    Enc.GetOff(pOff, n);
-    const std::vector<std::uint32_t> Off(pOff, pOff + n);
+    const Arrays_t A(Enc);
     const int nDstW = S.w, nDstH = S.h;
     const std::vector<std::uint32_t> Bg = Background<std::uint32_t>(R, nDstW * nDstH);
     for (int nCut = 0; nCut < S.w; ++nCut) {
@@ -241,8 +237,8 @@ TEST(Rle8Differential, LeftCutAtEveryColumnEachWalk) {
       Want.insert(Want.end(), Bg.end() - kGuard, Bg.end());
       for (CutWalk_e eWalk : {CutWalk_e::kChoose, CutWalk_e::kAsDrawn, CutWalk_e::kBlocks}) {
         std::vector<std::uint32_t> Got = Bg;
-        zt::ras::detail::Rle8BltWalk(eWalk, Rle.data(), Pal.data(), Off.data(), S.w, S.h, S.w,
-                                     S.h, Got.data() + kGuard, nDstW, nDstH, x, 0, C.x0, C.y0,
+        zt::ras::detail::Rle8BltWalk(eWalk, A.Rle.data(), A.Pal.data(), A.Off.data(), S.w, S.h,
+                                     S.w, S.h, Got.data() + kGuard, nDstW, nDstH, x, 0, C.x0, C.y0,
                                      C.x1, C.y1);
         ASSERT_TRUE(Got == Want) << S.w << " x " << S.h << " cut at " << nCut << ", clip right "
                                  << C.x1 << ", walk " << static_cast<int>(eWalk);
