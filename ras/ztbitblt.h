@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "ras/detail/ztclip.h"
 #include "sys/ztassert.h"
@@ -67,30 +68,110 @@ inline void CopyBytes(unsigned char* pD, const unsigned char* pS, std::size_t n)
   }
 }
 
-// nRows rows of n bytes, 32 <= n <= 256, at pitches nDP and nSP: 32-byte blocks, the last one
-// flush with the row's end.
-inline void CopyRows32(unsigned char* pD, const unsigned char* pS, std::size_t n, int nRows,
-                       std::size_t nDP, std::size_t nSP) {
-  for (int y = 0; y < nRows; ++y, pD += nDP, pS += nSP) {
-    for (std::size_t i = 0; i + 32 < n; i += 32) std::memcpy(pD + i, pS + i, 32);
-    std::memcpy(pD + n - 32, pS + n - 32, 32);
+// The row copies are built from small templates that each entry point flattens into one
+// function, so that the block moves take the entry point's instruction set.
+#if defined(__GNUC__)
+#define ZT_DETAIL_BITBLT_FLATTEN __attribute__((flatten))
+#else
+#define ZT_DETAIL_BITBLT_FLATTEN
+#endif
+
+// A 32-byte block move of the baseline: two 16-byte moves with SSE2.
+struct Move32_t {
+  static void Do(unsigned char* pD, const unsigned char* pS) { std::memcpy(pD, pS, 32); }
+};
+
+// Where the middle blocks of a row start: on the destination's 32-byte boundaries when every row
+// starts at the same offset within a 32-byte block (nDP a multiple of 32), else right after the
+// first block. A 32-byte store that straddles two cache lines costs about twice one that does
+// not, and at 3 bytes a pixel most rows start off a 32-byte boundary: so only the first and the
+// last block of a row can straddle a line.
+inline std::size_t MiddleStart(const unsigned char* pD, std::size_t nDP) {
+  return nDP % 32 == 0 ? 32 - (reinterpret_cast<std::uintptr_t>(pD) & 31) : 32;
+}
+
+// One row of n bytes, 32 <= n <= 256, as 32-byte block moves: the first block at the row's start,
+// then sizeof...(kI) blocks from offset nA on, then the last block flush with the row's end.
+// Straight-line code: a loop over the few blocks of a short row costs more in branches than the
+// moves do.
+template <typename Move_T, std::size_t... kI>
+void CopyRowOf32s(unsigned char* pD, const unsigned char* pS, std::size_t n, std::size_t nA,
+                  std::index_sequence<kI...>) {
+  Move_T::Do(pD, pS);
+  (Move_T::Do(pD + nA + 32 * kI, pS + nA + 32 * kI), ...);
+  Move_T::Do(pD + n - 32, pS + n - 32);
+}
+
+template <typename Move_T, std::size_t kMid>
+void CopyRowsOf32s(unsigned char* pD, const unsigned char* pS, std::size_t n, int nRows,
+                   std::size_t nDP, std::size_t nSP, std::size_t nA) {
+  for (int y = 0; y < nRows; ++y, pD += nDP, pS += nSP)
+    CopyRowOf32s<Move_T>(pD, pS, n, nA, std::make_index_sequence<kMid>());
+}
+
+// nRows rows of n bytes, 32 <= n <= 256, at pitches nDP and nSP.
+template <typename Move_T>
+void CopyRows32Of(unsigned char* pD, const unsigned char* pS, std::size_t n, int nRows,
+                  std::size_t nDP, std::size_t nSP) {
+  const std::size_t nA = MiddleStart(pD, nDP);
+  // The middle blocks reach the last block and stay inside the row: nA + 32 * nMid lies in
+  // [n - 32, n]. At most 7 for 256 bytes.
+  switch (n > nA + 32 ? (n - nA - 1) / 32 : 0) {
+    case 0: return CopyRowsOf32s<Move_T, 0>(pD, pS, n, nRows, nDP, nSP, nA);
+    case 1: return CopyRowsOf32s<Move_T, 1>(pD, pS, n, nRows, nDP, nSP, nA);
+    case 2: return CopyRowsOf32s<Move_T, 2>(pD, pS, n, nRows, nDP, nSP, nA);
+    case 3: return CopyRowsOf32s<Move_T, 3>(pD, pS, n, nRows, nDP, nSP, nA);
+    case 4: return CopyRowsOf32s<Move_T, 4>(pD, pS, n, nRows, nDP, nSP, nA);
+    case 5: return CopyRowsOf32s<Move_T, 5>(pD, pS, n, nRows, nDP, nSP, nA);
+    case 6: return CopyRowsOf32s<Move_T, 6>(pD, pS, n, nRows, nDP, nSP, nA);
+    default: return CopyRowsOf32s<Move_T, 7>(pD, pS, n, nRows, nDP, nSP, nA);
   }
 }
 
+// nRows rows of n bytes, 32 <= n <= 256 (the baseline).
+ZT_DETAIL_BITBLT_FLATTEN inline void CopyRows32(unsigned char* pD, const unsigned char* pS,
+                                                std::size_t n, int nRows, std::size_t nDP,
+                                                std::size_t nSP) {
+  CopyRows32Of<Move32_t>(pD, pS, n, nRows, nDP, nSP);
+}
+
 #if defined(ZT_DETAIL_BITBLT_AVX2)
-// The same, one 32-byte register move per block (the SSE2 baseline needs two).
-__attribute__((target("avx2"))) inline void CopyRows32Avx2(unsigned char* pD,
-                                                           const unsigned char* pS, std::size_t n,
-                                                           int nRows, std::size_t nDP,
-                                                           std::size_t nSP) {
+// One 32-byte register move per block (the compiler's own copy splits unaligned ones in two).
+struct Move32Avx2_t {
+  __attribute__((target("avx2"))) static void Do(unsigned char* pD, const unsigned char* pS) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(pD),
+                        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pS)));
+  }
+};
+
+__attribute__((target("avx2"))) ZT_DETAIL_BITBLT_FLATTEN inline void CopyRows32Avx2(
+    unsigned char* pD, const unsigned char* pS, std::size_t n, int nRows, std::size_t nDP,
+    std::size_t nSP) {
+  CopyRows32Of<Move32Avx2_t>(pD, pS, n, nRows, nDP, nSP);
+}
+
+// Rows longer than CopyRows32Avx2 takes, up to kLongRowMax bytes, at pitches nDP and nSP: the
+// first block, then 128 bytes a step from MiddleStart on, then the last 128 bytes flush with the
+// row's end. At these lengths it beats the library's copy per row, which pays its set-up each
+// row; longer rows go to the library, which streams past the caches.
+constexpr std::size_t kLongRowMax = 4096;
+__attribute__((target("avx2"))) ZT_DETAIL_BITBLT_FLATTEN inline void CopyLongRowsAvx2(
+    unsigned char* pD, const unsigned char* pS, std::size_t n, int nRows, std::size_t nDP,
+    std::size_t nSP) {
+  using M = Move32Avx2_t;
+  const std::size_t nA = MiddleStart(pD, nDP);
   for (int y = 0; y < nRows; ++y, pD += nDP, pS += nSP) {
-    const __m256i vFirst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pS));
-    const __m256i vLast = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pS + n - 32));
-    for (std::size_t i = 32; i + 32 < n; i += 32)
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(pD + i),
-                          _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pS + i)));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(pD), vFirst);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(pD + n - 32), vLast);
+    M::Do(pD, pS);
+    for (std::size_t i = nA; i + 128 < n; i += 128) {
+      M::Do(pD + i, pS + i);
+      M::Do(pD + i + 32, pS + i + 32);
+      M::Do(pD + i + 64, pS + i + 64);
+      M::Do(pD + i + 96, pS + i + 96);
+    }
+    M::Do(pD + n - 128, pS + n - 128);
+    M::Do(pD + n - 96, pS + n - 96);
+    M::Do(pD + n - 64, pS + n - 64);
+    M::Do(pD + n - 32, pS + n - 32);
   }
 }
 
@@ -154,6 +235,10 @@ void BitBlt(const Px_T* pSrc, int nSrcW, int nSrcH, int nSrcX, int nSrcY, int nW
   auto* pSB = reinterpret_cast<const unsigned char*>(pS);
   const std::size_t nSrcPitch = static_cast<std::size_t>(nSrcW) * sizeof(Px_T);
   const std::size_t nDstPitch = static_cast<std::size_t>(nDstW) * sizeof(Px_T);
+#if defined(ZT_DETAIL_BITBLT_AVX2)
+  if (nRowBytes > 256 && nRowBytes <= detail::kLongRowMax && detail::HasAvx2())
+    return detail::CopyLongRowsAvx2(pDB, pSB, nRowBytes, nH, nDstPitch, nSrcPitch);
+#endif
   if (nRowBytes >= 32 && nRowBytes <= 256) {
 #if defined(ZT_DETAIL_BITBLT_AVX2)
     if (detail::HasAvx2())
