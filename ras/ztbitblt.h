@@ -48,8 +48,8 @@ namespace detail {
 // it leaves memmove a call, to what is the same routine in the C libraries we build with.
 inline void CopyLong(void* pD, const void* pS, std::size_t n) { std::memmove(pD, pS, n); }
 
-// Copies n bytes between arrays that do not overlap, n < 32 or n > 256 (CopyRows32 takes the
-// rest). Short rows (the common case for sprites and small regions) are copied inline with
+// Copies n bytes between arrays that do not overlap, n < 32 or n > 256 (the row copies below
+// take the rest). Short rows (the common case for sprites and small regions) are copied inline with
 // overlapping block moves instead of a library call.
 inline void CopyBytes(unsigned char* pD, const unsigned char* pS, std::size_t n) {
   if (n > 256) {
@@ -81,51 +81,111 @@ struct Move32_t {
   static void Do(unsigned char* pD, const unsigned char* pS) { std::memcpy(pD, pS, 32); }
 };
 
-// Where the middle blocks of a row start: on the destination's 32-byte boundaries when every row
-// starts at the same offset within a 32-byte block (nDP a multiple of 32), else right after the
-// first block. A 32-byte store that straddles two cache lines costs about twice one that does
-// not, and at 3 bytes a pixel most rows start off a 32-byte boundary: so only the first and the
-// last block of a row can straddle a line.
-inline std::size_t MiddleStart(const unsigned char* pD, std::size_t nDP) {
-  return nDP % 32 == 0 ? 32 - (reinterpret_cast<std::uintptr_t>(pD) & 31) : 32;
+// Copies 1 to 31 bytes that lie within one 32-byte block of the destination, with two
+// overlapping moves of the widest size that fits, so that no store straddles a cache line.
+inline void CopyPiece(unsigned char* pD, const unsigned char* pS, std::size_t n) {
+  if (n >= 16) {
+    std::memcpy(pD, pS, 16);
+    std::memcpy(pD + n - 16, pS + n - 16, 16);
+  } else if (n >= 8) {
+    std::memcpy(pD, pS, 8);
+    std::memcpy(pD + n - 8, pS + n - 8, 8);
+  } else if (n >= 4) {
+    std::memcpy(pD, pS, 4);
+    std::memcpy(pD + n - 4, pS + n - 4, 4);
+  } else if (n >= 2) {
+    std::memcpy(pD, pS, 2);
+    std::memcpy(pD + n - 2, pS + n - 2, 2);
+  } else {
+    *pD = *pS;
+  }
 }
 
-// One row of n bytes, 32 <= n <= 256, as 32-byte block moves: the first block at the row's start,
-// then sizeof...(kI) blocks from offset nA on, then the last block flush with the row's end.
-// Straight-line code: a loop over the few blocks of a short row costs more in branches than the
-// moves do.
-template <typename Move_T, std::size_t... kI>
+// How the rows of one copy are cut into 32-byte blocks. A 32-byte store that straddles two cache
+// lines costs about twice one that does not, and at 3 bytes a pixel most rows start and end off
+// a 32-byte boundary. When every row starts at the same offset within a 32-byte block (the
+// destination pitch a multiple of 32), the middle blocks of each row go on the destination's
+// 32-byte boundaries, from nA on; otherwise they follow the first block (nA = 32). When the rows
+// also share their offset within a cache line (pitch a multiple of 64), a first or last block
+// that would straddle a line is replaced by a piece of the bytes up to, or from, the nearest
+// 32-byte boundary (CopyPiece).
+struct RowCut_t {
+  std::size_t nA;     // where the middle blocks start
+  std::size_t nMid;   // how many there are; they end at n - nTail when bSmallTail, else within
+                      // the last block
+  std::size_t nTail;  // bytes after the last 32-byte boundary
+  bool bSmallHead, bSmallTail;
+};
+
+// For rows of n bytes, 32 <= n <= 256 or more, starting at pD, nDP bytes apart.
+inline RowCut_t CutRows(const unsigned char* pD, std::size_t n, std::size_t nDP) {
+  const auto o = static_cast<std::size_t>(reinterpret_cast<std::uintptr_t>(pD) & 63);
+  const std::size_t oe = (o + n) & 63;
+  RowCut_t C{32, 0, 0, false, false};
+  if (nDP % 32 == 0) C.nA = 32 - (o & 31);
+  if (nDP % 64 == 0) {
+    C.bSmallHead = o > 32;
+    C.bSmallTail = oe != 0 && oe < 32;
+    C.nTail = oe;
+  }
+  // The middle blocks reach the last block and stay inside the row: nA + 32 * nMid lies in
+  // [n - 32, n], and is the last 32-byte boundary (n - nTail) when they are aligned.
+  C.nMid = n > C.nA + 32 ? (n - C.nA - 1) / 32 : 0;
+  return C;
+}
+
+// One row of n bytes, 32 <= n <= 256, as 32-byte block moves: the first block (or the piece up to
+// the first 32-byte boundary), then sizeof...(kI) blocks from offset nA on, then the last block
+// flush with the row's end (or the piece after the last boundary). Straight-line code: a loop
+// over the few blocks of a short row costs more in branches than the moves do.
+template <typename Move_T, bool kSmallHead, bool kSmallTail, std::size_t... kI>
 void CopyRowOf32s(unsigned char* pD, const unsigned char* pS, std::size_t n, std::size_t nA,
-                  std::index_sequence<kI...>) {
-  Move_T::Do(pD, pS);
+                  std::size_t nTail, std::index_sequence<kI...>) {
+  if constexpr (kSmallHead)
+    CopyPiece(pD, pS, nA);
+  else
+    Move_T::Do(pD, pS);
   (Move_T::Do(pD + nA + 32 * kI, pS + nA + 32 * kI), ...);
-  Move_T::Do(pD + n - 32, pS + n - 32);
+  if constexpr (kSmallTail)
+    CopyPiece(pD + n - nTail, pS + n - nTail, nTail);
+  else
+    Move_T::Do(pD + n - 32, pS + n - 32);
 }
 
-template <typename Move_T, std::size_t kMid>
+// The cut comes by value: read through a reference, it would be read again after every store.
+template <typename Move_T, bool kSmallHead, bool kSmallTail, std::size_t kMid>
 void CopyRowsOf32s(unsigned char* pD, const unsigned char* pS, std::size_t n, int nRows,
-                   std::size_t nDP, std::size_t nSP, std::size_t nA) {
+                   std::size_t nDP, std::size_t nSP, RowCut_t C) {
   for (int y = 0; y < nRows; ++y, pD += nDP, pS += nSP)
-    CopyRowOf32s<Move_T>(pD, pS, n, nA, std::make_index_sequence<kMid>());
+    CopyRowOf32s<Move_T, kSmallHead, kSmallTail>(pD, pS, n, C.nA, C.nTail,
+                                                  std::make_index_sequence<kMid>());
+}
+
+template <typename Move_T, bool kSmallHead, bool kSmallTail>
+void CopyRows32Cut(unsigned char* pD, const unsigned char* pS, std::size_t n, int nRows,
+                   std::size_t nDP, std::size_t nSP, RowCut_t C) {
+  switch (C.nMid) {  // at most 7 for 256 bytes
+    case 0: return CopyRowsOf32s<Move_T, kSmallHead, kSmallTail, 0>(pD, pS, n, nRows, nDP, nSP, C);
+    case 1: return CopyRowsOf32s<Move_T, kSmallHead, kSmallTail, 1>(pD, pS, n, nRows, nDP, nSP, C);
+    case 2: return CopyRowsOf32s<Move_T, kSmallHead, kSmallTail, 2>(pD, pS, n, nRows, nDP, nSP, C);
+    case 3: return CopyRowsOf32s<Move_T, kSmallHead, kSmallTail, 3>(pD, pS, n, nRows, nDP, nSP, C);
+    case 4: return CopyRowsOf32s<Move_T, kSmallHead, kSmallTail, 4>(pD, pS, n, nRows, nDP, nSP, C);
+    case 5: return CopyRowsOf32s<Move_T, kSmallHead, kSmallTail, 5>(pD, pS, n, nRows, nDP, nSP, C);
+    case 6: return CopyRowsOf32s<Move_T, kSmallHead, kSmallTail, 6>(pD, pS, n, nRows, nDP, nSP, C);
+    default: return CopyRowsOf32s<Move_T, kSmallHead, kSmallTail, 7>(pD, pS, n, nRows, nDP, nSP, C);
+  }
 }
 
 // nRows rows of n bytes, 32 <= n <= 256, at pitches nDP and nSP.
 template <typename Move_T>
 void CopyRows32Of(unsigned char* pD, const unsigned char* pS, std::size_t n, int nRows,
                   std::size_t nDP, std::size_t nSP) {
-  const std::size_t nA = MiddleStart(pD, nDP);
-  // The middle blocks reach the last block and stay inside the row: nA + 32 * nMid lies in
-  // [n - 32, n]. At most 7 for 256 bytes.
-  switch (n > nA + 32 ? (n - nA - 1) / 32 : 0) {
-    case 0: return CopyRowsOf32s<Move_T, 0>(pD, pS, n, nRows, nDP, nSP, nA);
-    case 1: return CopyRowsOf32s<Move_T, 1>(pD, pS, n, nRows, nDP, nSP, nA);
-    case 2: return CopyRowsOf32s<Move_T, 2>(pD, pS, n, nRows, nDP, nSP, nA);
-    case 3: return CopyRowsOf32s<Move_T, 3>(pD, pS, n, nRows, nDP, nSP, nA);
-    case 4: return CopyRowsOf32s<Move_T, 4>(pD, pS, n, nRows, nDP, nSP, nA);
-    case 5: return CopyRowsOf32s<Move_T, 5>(pD, pS, n, nRows, nDP, nSP, nA);
-    case 6: return CopyRowsOf32s<Move_T, 6>(pD, pS, n, nRows, nDP, nSP, nA);
-    default: return CopyRowsOf32s<Move_T, 7>(pD, pS, n, nRows, nDP, nSP, nA);
-  }
+  const RowCut_t C = CutRows(pD, n, nDP);
+  if (C.bSmallHead)
+    return C.bSmallTail ? CopyRows32Cut<Move_T, true, true>(pD, pS, n, nRows, nDP, nSP, C)
+                        : CopyRows32Cut<Move_T, true, false>(pD, pS, n, nRows, nDP, nSP, C);
+  return C.bSmallTail ? CopyRows32Cut<Move_T, false, true>(pD, pS, n, nRows, nDP, nSP, C)
+                      : CopyRows32Cut<Move_T, false, false>(pD, pS, n, nRows, nDP, nSP, C);
 }
 
 // nRows rows of n bytes, 32 <= n <= 256 (the baseline).
@@ -150,28 +210,34 @@ __attribute__((target("avx2"))) ZT_DETAIL_BITBLT_FLATTEN inline void CopyRows32A
   CopyRows32Of<Move32Avx2_t>(pD, pS, n, nRows, nDP, nSP);
 }
 
-// Rows longer than CopyRows32Avx2 takes, up to kLongRowMax bytes, at pitches nDP and nSP: the
-// first block, then 128 bytes a step from MiddleStart on, then the last 128 bytes flush with the
-// row's end. At these lengths it beats the library's copy per row, which pays its set-up each
-// row; longer rows go to the library, which streams past the caches.
+// Rows longer than CopyRows32Avx2 takes, up to kLongRowMax bytes, at pitches nDP and nSP, cut as
+// CopyRows32Of cuts them: the first block or piece, the middle blocks 128 bytes a step, then the
+// last block or piece. At these lengths it beats the library's copy per row, which pays its
+// set-up each row; longer rows go to the library, which streams past the caches.
 constexpr std::size_t kLongRowMax = 4096;
 __attribute__((target("avx2"))) ZT_DETAIL_BITBLT_FLATTEN inline void CopyLongRowsAvx2(
     unsigned char* pD, const unsigned char* pS, std::size_t n, int nRows, std::size_t nDP,
     std::size_t nSP) {
   using M = Move32Avx2_t;
-  const std::size_t nA = MiddleStart(pD, nDP);
+  const RowCut_t C = CutRows(pD, n, nDP);
+  const std::size_t nB = C.nA + (n - C.nA) / 32 * 32;  // where the middle blocks end
   for (int y = 0; y < nRows; ++y, pD += nDP, pS += nSP) {
-    M::Do(pD, pS);
-    for (std::size_t i = nA; i + 128 < n; i += 128) {
+    if (C.bSmallHead)
+      CopyPiece(pD, pS, C.nA);
+    else
+      M::Do(pD, pS);
+    std::size_t i = C.nA;
+    for (; i + 128 <= nB; i += 128) {
       M::Do(pD + i, pS + i);
       M::Do(pD + i + 32, pS + i + 32);
       M::Do(pD + i + 64, pS + i + 64);
       M::Do(pD + i + 96, pS + i + 96);
     }
-    M::Do(pD + n - 128, pS + n - 128);
-    M::Do(pD + n - 96, pS + n - 96);
-    M::Do(pD + n - 64, pS + n - 64);
-    M::Do(pD + n - 32, pS + n - 32);
+    for (; i < nB; i += 32) M::Do(pD + i, pS + i);
+    if (C.bSmallTail)
+      CopyPiece(pD + nB, pS + nB, C.nTail);
+    else if (nB < n)
+      M::Do(pD + n - 32, pS + n - 32);
   }
 }
 

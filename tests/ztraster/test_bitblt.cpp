@@ -126,10 +126,10 @@ TEST(BitBlt, SourceRegionAndPitches) {
 }
 
 // Every row copy (the baseline and, where the processor has it, the AVX2 ones that BitBlt then
-// takes) at every length it takes, at every destination offset within a 32-byte block and at
-// pitches that keep the rows' offsets (multiples of 32, where the middle blocks go on 32-byte
-// boundaries) and pitches that do not: every row byte copied, nothing before, after or between
-// the rows touched.
+// takes) at every length it takes and every destination offset within a cache line, at a pitch
+// that moves the rows' offsets, one that keeps their offset within 32 bytes and one that keeps it
+// within 64 bytes (the cuts differ): every row byte copied, nothing before, after or between the
+// rows touched.
 TEST(BitBlt, RowCopiesOfEachPathAreExact) {
   using RowCopy_t = void (*)(unsigned char*, const unsigned char*, std::size_t, int, std::size_t,
                              std::size_t);
@@ -153,20 +153,21 @@ TEST(BitBlt, RowCopiesOfEachPathAreExact) {
   std::vector<unsigned char> Dst, Want;
   for (const Path_t& P : Paths) {
     const std::size_t nMax = P.Lengths.back();
+    const std::size_t n64 = (nMax + 64 + 63) / 64 * 64;
     const std::size_t aPitches[][2] = {{nMax + 44, nMax + 34},  // destination, source
-                                       {(nMax + 95) / 32 * 32, nMax + 33},
-                                       {(nMax + 63) / 32 * 32 + 32, (nMax + 63) / 32 * 32}};
+                                       {n64, nMax + 33},
+                                       {n64 + 32, n64 + 32}};
     for (const auto& Pitch : aPitches) {
       const std::size_t nDP = Pitch[0], nSP = Pitch[1];
       std::vector<unsigned char> Src(kRows * nSP + 64);
       for (std::size_t i = 0; i < Src.size(); ++i) Src[i] = static_cast<unsigned char>(i * 7 + 1);
       for (std::size_t n : P.Lengths)
-        for (std::size_t a = 0; a < 32; ++a) {
+        for (std::size_t a = 0; a < 64; ++a) {
           const std::size_t nS = (a * 5 + 3) % 32;  // source offset, not tied to a
-          Dst.assign(kRows * nDP + 64 + 32, 0xee);
-          // Dst.data() need not be 32-byte aligned: offset a from the next boundary.
+          Dst.assign(kRows * nDP + 64 + 64, 0xee);
+          // Offset a from the first 64-byte boundary of the buffer.
           const std::size_t nD =
-              (32 - reinterpret_cast<std::uintptr_t>(Dst.data()) % 32) % 32 + a;
+              (64 - reinterpret_cast<std::uintptr_t>(Dst.data()) % 64) % 64 + a;
           Want = Dst;
           for (int y = 0; y < kRows; ++y)
             std::memcpy(Want.data() + nD + y * nDP, Src.data() + nS + y * nSP, n);
