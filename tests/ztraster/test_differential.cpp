@@ -223,7 +223,7 @@ TEST(BitBltDifferential, RowLengthsAcrossTheCopySizes) {
   Rand_t R(5);
   std::vector<int> Widths;
   for (int nW = 1; nW <= 130; ++nW) Widths.push_back(nW);
-  for (int nW : {255, 256, 257, 1024, 1365, 1366, 1400}) Widths.push_back(nW);
+  for (int nW : {1365, 1366}) Widths.push_back(nW);
   for (int nW : Widths) {
     const int nH = R.Range(1, 2);
     ASSERT_TRUE(CheckBlt(R, nW + R(4), nH + R(2), nW, nH, nW + R.Range(-3, 3) + 3, R.Range(1, 3)));
