@@ -48,41 +48,8 @@ namespace detail {
 // it leaves memmove a call, to what is the same routine in the C libraries we build with.
 inline void CopyLong(void* pD, const void* pS, std::size_t n) { std::memmove(pD, pS, n); }
 
-// Copies n bytes between arrays that do not overlap, n < 32 or n > 256 (the row copies below
-// take the rest). Short rows (the common case for sprites and small regions) are copied inline with
-// overlapping block moves instead of a library call.
-inline void CopyBytes(unsigned char* pD, const unsigned char* pS, std::size_t n) {
-  if (n > 256) {
-    CopyLong(pD, pS, n);
-  } else if (n >= 16) {
-    std::memcpy(pD, pS, 16);
-    std::memcpy(pD + n - 16, pS + n - 16, 16);
-  } else if (n >= 8) {
-    std::memcpy(pD, pS, 8);
-    std::memcpy(pD + n - 8, pS + n - 8, 8);
-  } else if (n >= 4) {
-    std::memcpy(pD, pS, 4);
-    std::memcpy(pD + n - 4, pS + n - 4, 4);
-  } else {
-    for (std::size_t i = 0; i < n; ++i) pD[i] = pS[i];
-  }
-}
-
-// The row copies are built from small templates that each entry point flattens into one
-// function, so that the block moves take the entry point's instruction set.
-#if defined(__GNUC__)
-#define ZT_DETAIL_BITBLT_FLATTEN __attribute__((flatten))
-#else
-#define ZT_DETAIL_BITBLT_FLATTEN
-#endif
-
-// A 32-byte block move of the baseline: two 16-byte moves with SSE2.
-struct Move32_t {
-  static void Do(unsigned char* pD, const unsigned char* pS) { std::memcpy(pD, pS, 32); }
-};
-
-// Copies 1 to 31 bytes that lie within one 32-byte block of the destination, with two
-// overlapping moves of the widest size that fits, so that no store straddles a cache line.
+// Copies 1 to 31 bytes with two overlapping moves of the widest size that fits. For bytes within
+// one 32-byte block of the destination, no store then straddles a cache line.
 inline void CopyPiece(unsigned char* pD, const unsigned char* pS, std::size_t n) {
   if (n >= 16) {
     std::memcpy(pD, pS, 16);
@@ -100,6 +67,29 @@ inline void CopyPiece(unsigned char* pD, const unsigned char* pS, std::size_t n)
     *pD = *pS;
   }
 }
+
+// Copies n bytes between arrays that do not overlap, 1 <= n < 32 or n > 256 (the row copies
+// below take the rest). Short rows (the common case for sprites and small regions) are copied
+// inline instead of a library call.
+inline void CopyBytes(unsigned char* pD, const unsigned char* pS, std::size_t n) {
+  if (n > 256)
+    CopyLong(pD, pS, n);
+  else
+    CopyPiece(pD, pS, n);
+}
+
+// The row copies are built from small templates that each entry point flattens into one
+// function, so that the block moves take the entry point's instruction set.
+#if defined(__GNUC__)
+#define ZT_DETAIL_BITBLT_FLATTEN __attribute__((flatten))
+#else
+#define ZT_DETAIL_BITBLT_FLATTEN
+#endif
+
+// A 32-byte block move of the baseline: two 16-byte moves with SSE2.
+struct Move32_t {
+  static void Do(unsigned char* pD, const unsigned char* pS) { std::memcpy(pD, pS, 32); }
+};
 
 // How the rows of one copy are cut into 32-byte blocks. A 32-byte store that straddles two cache
 // lines costs about twice one that does not, and at 3 bytes a pixel most rows start and end off
