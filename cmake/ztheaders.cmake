@@ -7,4 +7,4 @@ set(ZT_PUBLIC_HEADERS
   ras/ztbitblt.h ras/ztbmffnt.h ras/ztdraw.h ras/ztmath.h ras/ztpixel.h ras/ztrle8blt.h
   ras/ztrle8enc.h ras/zttgaldr.h
   rap/ztconwin.h rap/ztconwin_loop.h rap/ztsurfcl.h rap/ztwinapp.h)
-set(ZT_SUPPORT_HEADERS sys/ztdebugbreak.h ras/detail/ztclip.h)
+set(ZT_SUPPORT_HEADERS sys/ztdebugbreak.h ras/detail/ztclip.h ras/detail/ztcpu.h)

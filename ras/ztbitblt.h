@@ -21,12 +21,12 @@
 #include <utility>
 
 #include "ras/detail/ztclip.h"
+#include "ras/detail/ztcpu.h"
 #include "sys/ztassert.h"
 
 // Rows of 32 to 256 bytes have a 32-byte path for processors with AVX2, chosen at run time; the
 // baseline (SSE2 on both Windows builds) stays the default.
-#if defined(__GNUC__) && (defined(__i386__) || defined(__x86_64__))
-#include <immintrin.h>
+#if defined(ZT_DETAIL_CPU_X86)
 #define ZT_DETAIL_BITBLT_AVX2 1
 #endif
 
@@ -229,15 +229,6 @@ __attribute__((target("avx2"))) ZT_DETAIL_BITBLT_FLATTEN inline void CopyLongRow
     else if (nB < n)
       M::Do(pD + n - 32, pS + n - 32);
   }
-}
-
-// Asked once per program: the processor and the operating system both handle AVX2.
-inline bool HasAvx2() {
-  static const bool s_bAvx2 = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0;
-  }();
-  return s_bAvx2;
 }
 #endif
 

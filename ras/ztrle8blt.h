@@ -68,85 +68,293 @@ inline void NullPalette() {
   ZT_CHECK(pPal);
 }
 
-}  // namespace detail
+// The walk left of the clip edge. Its state is the control byte p of the next run and uR2,
+// twice the number of pixels between that run's start and the edge: a control byte c then
+// fits left of the edge when its count, c >> 1, is at most uR2 / 2. The walk stops at the run
+// that reaches past the edge. No run's position is known before the control byte of the
+// opaque run ahead of it has been read, so one row is a chain of dependent loads; rows are
+// walked several at a time, so that their chains overlap.
+struct CutAt_t {
+  const std::uint8_t* p;
+  unsigned uR2;
+};
+
+// A transparent run and the opaque run after it, if both end at or before the edge (the kinds
+// alternate except after a 127-pixel run). The first run is known to fit before the byte after
+// it is read: so it is not the last of its row, and that byte belongs to the stream.
+inline bool CutPair(const std::uint8_t*& p, unsigned& uR2) {
+  const unsigned c0 = p[0];
+  if (c0 > uR2 || (c0 & 1)) return false;
+  const unsigned c1 = p[1];
+  const unsigned d = c0 + c1 - 1;  // twice both counts
+  if (!(c1 & 1) || d > uR2) return false;
+  uR2 -= d;
+  p += 2 + (c1 >> 1);
+  return true;
+}
+
+// A single run of either kind, if it ends at or before the edge.
+inline bool CutRun(const std::uint8_t*& p, unsigned& uR2) {
+  const unsigned c = *p, n = c >> 1;
+  if (2 * n > uR2) return false;
+  uR2 -= 2 * n;
+  p += c & 1 ? 1 + n : 1;
+  return true;
+}
+
+// Walks one row to the run that reaches past the edge; counts the steps.
+inline void WalkCut(CutAt_t& S, unsigned& uSteps) {
+  for (;;) {
+    if (!CutPair(S.p, S.uR2) && !CutRun(S.p, S.uR2)) return;
+    ++uSteps;
+  }
+}
+
+// Walks one row as it is drawn: from the first run (n pixels, bOpaque) at p to the run that
+// reaches past the edge, with p, n and bOpaque set as for the part of that run right of the edge
+// (p before the first index drawn, less one); counts the opaque runs passed. Each kind has a
+// loop of its own, so that the position of the run after a transparent one does not wait for
+// the load of the transparent control byte.
+inline void WalkCutInline(const std::uint8_t*& p, unsigned& n, bool& bOpaque, unsigned uCut,
+                          unsigned& uSteps) {
+  unsigned x = 0;
+  for (;;) {
+    while (!bOpaque) {
+      if (x + n > uCut) goto Cut;
+      x += n;
+      ++p;
+      n = *p >> 1;
+      bOpaque = (*p & 1) != 0;
+    }
+    if (x + n > uCut) {
+      p += uCut - x;  // pass over the indices of the cut-off pixels
+      break;
+    }
+    x += n;
+    p += 1 + n;
+    n = *p >> 1;
+    bOpaque = (*p & 1) != 0;
+    ++uSteps;
+  }
+Cut:
+  n = x + n - uCut;
+}
+
+// Where the walk stops in nRows rows whose offsets start at pRow, into pOut[0 .. nRows); counts
+// the steps. Four rows are walked at once, each slot in locals of its own, so that the four
+// chains stay in registers and overlap; the rare cases (a single run, a row's end) leave the
+// common loop. A slot whose row ends takes the next row that is left.
+inline void WalkCuts(const std::uint8_t* pRle, const std::uint32_t* pRow, int nRows, unsigned uCut,
+                     CutAt_t* pOut, unsigned& uSteps) {
+  int nNext = 0;
+  const std::uint8_t *p0, *p1, *p2, *p3;
+  unsigned r0, r1, r2, r3;
+  int n0, n1, n2, n3;  // the row each slot walks
+  // Takes the next row into a slot, past an opaque first run that fits (rows start with either
+  // kind, the common loop wants a transparent one). False when no row is left.
+  auto Take = [&](const std::uint8_t*& p, unsigned& r, int& nOut) {
+    if (nNext >= nRows) return false;
+    nOut = nNext;
+    p = pRle + pRow[nNext++];
+    r = 2 * uCut;
+    const unsigned c = *p, n = c >> 1;
+    const bool bSkip = (c & 1) != 0 && 2 * n <= r;
+    p += bSkip ? 1 + n : 0;
+    r -= bSkip ? 2 * n : 0;
+    return true;
+  };
+  // A slot the common loop could not step: one run further, or its row is done.
+  auto Fix = [&](const std::uint8_t*& p, unsigned& r, int& nOut) {
+    if (CutRun(p, r)) return true;
+    pOut[nOut] = {p, r};
+    return Take(p, r, nOut);
+  };
+  if (nRows < 4) {
+    for (int i = 0; i < nRows; ++i) {
+      pOut[i] = {pRle + pRow[i], 2 * uCut};
+      WalkCut(pOut[i], uSteps);
+    }
+    return;
+  }
+  Take(p0, r0, n0);
+  Take(p1, r1, n1);
+  Take(p2, r2, n2);
+  Take(p3, r3, n3);
+  unsigned uPairs = 0;
+  int k;  // the slot whose row ended with no row left to take
+  for (;;) {
+    int j;
+    for (;;) {
+      if (!CutPair(p0, r0)) {
+        j = 0;
+        break;
+      }
+      if (!CutPair(p1, r1)) {
+        j = 1;
+        break;
+      }
+      if (!CutPair(p2, r2)) {
+        j = 2;
+        break;
+      }
+      if (!CutPair(p3, r3)) {
+        j = 3;
+        break;
+      }
+      uPairs += 4;
+    }
+    uPairs += j + 1;
+    bool bMore;
+    switch (j) {
+      case 0:
+        bMore = Fix(p0, r0, n0);
+        break;
+      case 1:
+        bMore = Fix(p1, r1, n1);
+        break;
+      case 2:
+        bMore = Fix(p2, r2, n2);
+        break;
+      default:
+        bMore = Fix(p3, r3, n3);
+        break;
+    }
+    if (!bMore) {
+      k = j;
+      break;
+    }
+  }
+  uSteps += uPairs;
+  // The rows still walked, one after another.
+  auto Finish = [&](const std::uint8_t* p, unsigned r, int nOut) {
+    CutAt_t S{p, r};
+    WalkCut(S, uSteps);
+    pOut[nOut] = S;
+  };
+  if (k != 0) Finish(p0, r0, n0);
+  if (k != 1) Finish(p1, r1, n1);
+  if (k != 2) Finish(p2, r2, n2);
+  if (k != 3) Finish(p3, r3, n3);
+}
+
+// Draws one row from the run at p, n pixels of it left to draw, from column x up to uEnd.
+// False when an opaque run needs the palette and there is none. Inlined into each of the row
+// loops: a call per row costs as much as a short row.
+template <typename Px_T>
+__attribute__((always_inline)) inline bool DrawRow(const std::uint8_t* p, unsigned n, bool bOpaque,
+                                                   unsigned x, unsigned uEnd, Px_T* q,
+                                                   const Px_T* pPal) {
+  // Whole runs, as long as they end strictly before uEnd: the run that reaches it is the last.
+  while (x + n < uEnd) {
+    ++p;
+    if (bOpaque) {
+      if (!pPal) return false;
+      CopyIdx(q, p, pPal, static_cast<int>(n));
+      p += n;
+    }
+    q += n;
+    x += n;
+    n = *p >> 1;
+    bOpaque = (*p & 1) != 0;
+  }
+  if (x < uEnd && bOpaque) {
+    if (!pPal) return false;
+    CopyIdx(q, p + 1, pPal, static_cast<int>(uEnd - x));
+  }
+  return true;
+}
+
+// How the rows of a sprite cut on the left are walked: chosen from the runs met (kChoose), or
+// (for tests of each way) always as they are drawn or always in blocks.
+enum class CutWalk_e { kChoose, kAsDrawn, kBlocks };
 
 template <typename Px_T>
-void Rle8Blt(const std::uint8_t* pRle, const Px_T* pPal, const std::uint32_t* pOff, int nSrcW,
-             int nSrcH, int nW, int nH, Px_T* pDst, int nDstW, int nDstH, int nDstX, int nDstY,
-             int nClipX0, int nClipY0, int nClipX1, int nClipY1) {
+void Rle8BltWalk(CutWalk_e eWalk, const std::uint8_t* pRle, const Px_T* pPal,
+                 const std::uint32_t* pOff, int nSrcW, int nSrcH, int nW, int nH, Px_T* pDst,
+                 int nDstW, int nDstH, int nDstX, int nDstY, int nClipX0, int nClipY0, int nClipX1,
+                 int nClipY1) {
   ZT_CHECK(pRle);
   ZT_CHECK(pOff);
   ZT_CHECK(pDst);
   if (!pRle || !pOff || !pDst) return;
   (void)nSrcH;
-  const detail::Cut_t C = detail::CutRegion(nW, nH, nDstW, nDstH, nDstX, nDstY, nClipX0, nClipY0,
-                                            nClipX1, nClipY1);
+  const Cut_t C = CutRegion(nW, nH, nDstW, nDstH, nDstX, nDstY, nClipX0, nClipY0, nClipX1, nClipY1);
   if (C.nW <= 0 || C.nH <= 0) return;
   nH = C.nH;
   // With a wider nW the sprite may end left of the clip.
   if (nSrcW <= C.nLeft) return;
   // The walk counts columns from the sprite's left edge, so nothing it adds can wrap: the
   // columns [uCut, uEnd) of each sprite row are drawn, the end bounded by nSrcW and the clip
-  // (whose distance from the sprite's left edge lies in 1 .. 2^32 - 1).
+  // (whose distance from the sprite's left edge lies in 1 .. 2^32 - 1). Twice uCut (below
+  // nSrcW) fits as well.
   const std::int64_t nClipEnd = std::int64_t{C.nClipX1} - nDstX;
   const unsigned uEnd = static_cast<unsigned>(nSrcW < nClipEnd ? nSrcW : nClipEnd);
   const unsigned uCut = static_cast<unsigned>(C.nLeft);
 
   const std::uint32_t* pRow = pOff + C.nTop;  // the sprite rows above the clip are skipped
   Px_T* pQRow = pDst + static_cast<std::size_t>(C.nY) * static_cast<std::size_t>(nDstW) + C.nX;
-  for (int nRow = 0; nRow < nH; ++nRow, ++pRow) {
-    const std::uint8_t* p = pRle + *pRow;
-    Px_T* q = pQRow;  // stands at column uCut
-    unsigned x = 0;
-    unsigned n = *p >> 1;
-    const unsigned uN = n;
-    ZT_CHECK(uN > 0);
-    bool bOpaque = (*p & 1) != 0;
-    if (uCut > 0) {
-      // Walk the runs left of the clip edge without touching the destination. Each kind has a
-      // loop of its own, so that the position of the run after a transparent one does not wait
-      // for the load of the transparent control byte: only opaque runs lengthen the chain of
-      // loads the walk depends on.
-      for (;;) {
-        while (!bOpaque) {
-          if (x + n > uCut) goto Cut;
-          x += n;
-          ++p;
-          n = *p >> 1;
-          bOpaque = (*p & 1) != 0;
-        }
-        if (x + n > uCut) {
-          p += uCut - x;  // pass over the indices of the cut-off pixels
-          break;
-        }
-        x += n;
-        p += 1 + n;
-        n = *p >> 1;
-        bOpaque = (*p & 1) != 0;
-      }
-    Cut:
-      n = x + n - uCut;
-      x = uCut;
+  if (uCut == 0) {
+    for (int nRow = 0; nRow < nH; ++nRow, ++pRow) {
+      const std::uint8_t* p = pRle + *pRow;
+      const unsigned uN = *p >> 1;
+      ZT_CHECK(uN > 0);
+      if (!DrawRow(p, uN, (*p & 1) != 0, 0, uEnd, pQRow, pPal)) return NullPalette();
+      if (nRow + 1 < nH) pQRow += nDstW;
     }
-    // Whole runs, as long as they end strictly before uEnd: the run that reaches it is the last.
-    while (x + n < uEnd) {
-      ++p;
-      if (bOpaque) {
-        if (!pPal) return detail::NullPalette();
-        detail::CopyIdx(q, p, pPal, static_cast<int>(n));
-        p += n;
-      }
-      q += n;
-      x += n;
-      n = *p >> 1;
-      bOpaque = (*p & 1) != 0;
-    }
-    if (x < uEnd && bOpaque) {
-      if (!pPal) return detail::NullPalette();
-      detail::CopyIdx(q, p + 1, pPal, static_cast<int>(uEnd - x));
-    }
-    if (nRow + 1 < nH) pQRow += nDstW;
+    return;
   }
+  // Cut on the left. Rows with many runs left of the edge are walked several at a time, in
+  // blocks, before they are drawn; rows with few are walked as they are drawn, since there a
+  // block's own cost per row would outweigh the overlap. The steps counted in a few rows walked
+  // as they are drawn choose the way for the first block, and each block's for the next.
+  constexpr int kFirst = 4;
+  constexpr int kBlock = 128;
+  constexpr unsigned kBlockSteps = 3;  // mean steps per row from which blocks pay
+  CutAt_t aCut[kBlock];
+  unsigned uSteps = 0;
+  for (int nRow0 = 0, nRows = 0; nRow0 < nH; nRow0 += nRows) {
+    const bool bBlock = eWalk == CutWalk_e::kChoose
+                            ? nRow0 > 0 && uSteps >= kBlockSteps * static_cast<unsigned>(nRows)
+                            : eWalk == CutWalk_e::kBlocks;
+    nRows = nRow0 > 0 ? kBlock : kFirst;
+    if (nRows > nH - nRow0) nRows = nH - nRow0;
+    uSteps = 0;
+    if (bBlock) {
+      WalkCuts(pRle, pRow, nRows, uCut, aCut, uSteps);
+      for (int i = 0; i < nRows; ++i, ++pRow) {
+        const unsigned uN = pRle[*pRow] >> 1;
+        ZT_CHECK(uN > 0);
+        const std::uint8_t* p = aCut[i].p;
+        const unsigned uLeft = aCut[i].uR2 >> 1;  // pixels of the run left of the edge
+        const bool bOpaque = (*p & 1) != 0;
+        if (!DrawRow(bOpaque ? p + uLeft : p, (*p >> 1) - uLeft, bOpaque, uCut, uEnd, pQRow, pPal))
+          return NullPalette();
+        if (nRow0 + i + 1 < nH) pQRow += nDstW;
+      }
+    } else {
+      for (int i = 0; i < nRows; ++i, ++pRow) {
+        const std::uint8_t* p = pRle + *pRow;
+        unsigned n = *p >> 1;
+        const unsigned uN = n;
+        ZT_CHECK(uN > 0);
+        bool bOpaque = (*p & 1) != 0;
+        WalkCutInline(p, n, bOpaque, uCut, uSteps);
+        if (!DrawRow(p, n, bOpaque, uCut, uEnd, pQRow, pPal)) return NullPalette();
+        if (nRow0 + i + 1 < nH) pQRow += nDstW;
+      }
+    }
+  }
+}
+
+}  // namespace detail
+
+// Draws the sprite cut to the clip rectangle (see the top of this file).
+template <typename Px_T>
+void Rle8Blt(const std::uint8_t* pRle, const Px_T* pPal, const std::uint32_t* pOff, int nSrcW,
+             int nSrcH, int nW, int nH, Px_T* pDst, int nDstW, int nDstH, int nDstX, int nDstY,
+             int nClipX0, int nClipY0, int nClipX1, int nClipY1) {
+  detail::Rle8BltWalk(detail::CutWalk_e::kChoose, pRle, pPal, pOff, nSrcW, nSrcH, nW, nH, pDst,
+                      nDstW, nDstH, nDstX, nDstY, nClipX0, nClipY0, nClipX1, nClipY1);
 }
 
 }  // namespace zt::ras

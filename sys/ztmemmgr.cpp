@@ -271,6 +271,7 @@ class Tracker_t {
   static constexpr std::uint32_t kAligned = 8;
   static constexpr std::uint32_t kReleased = 16;
   static constexpr int kSiteShift = 5;
+  static constexpr std::size_t kMinSlots = 1024;  // the first table's size, and the smallest
 
   static int KindOf(const Rec_t& Rec) { return static_cast<int>(Rec.m_uInfo & kKindMask); }
   static bool IsLive(const Rec_t& Rec) { return Rec.m_p && !(Rec.m_uInfo & kReleased); }
@@ -289,6 +290,9 @@ class Tracker_t {
   bool Rebuild(std::size_t uSlots);
   // Drops a live record and its bytes.
   void Drop(Rec_t* pRec);
+  // After a peak the table goes back to a size that fits the live records: memory returns, and
+  // the lookups of a few live blocks stay within a few cache lines.
+  void ShrinkWhenSparse();
 
   Rec_t* m_pSlots = nullptr;
   std::size_t m_uMask = 0;
@@ -349,7 +353,7 @@ Tracker_t::Rec_t* Tracker_t::FindSlot(const void* p) {
   }
   // Full: rebuilt without the released records, twice as large when the live ones need it.
   const std::size_t uSlots = Slots();
-  if (!Rebuild(2 * (m_uCount + 1) <= uSlots ? uSlots : uSlots ? 2 * uSlots : 1024) &&
+  if (!Rebuild(2 * (m_uCount + 1) <= uSlots ? uSlots : uSlots ? 2 * uSlots : kMinSlots) &&
       m_uCount + m_uReleased + 1 >= uSlots)
     return nullptr;
   std::size_t u = Home(p);
@@ -366,6 +370,14 @@ void Tracker_t::Drop(Rec_t* pRec) {
   pRec->m_uInfo |= kReleased;
   --m_uCount;
   ++m_uReleased;
+}
+
+void Tracker_t::ShrinkWhenSparse() {
+  // At most a sixteenth live: a quarter of the size, where they fill at most a quarter, far from
+  // the half at which it doubles again. The rebuilds cost O(1) per release, amortised.
+  const std::size_t uSlots = Slots();
+  if (uSlots > kMinSlots && 16 * static_cast<std::size_t>(m_uCount) <= uSlots)
+    Rebuild(uSlots / 4 > kMinSlots ? uSlots / 4 : kMinSlots);  // without memory it stays as it is
 }
 
 void Tracker_t::Add(void* p, int nSize, int nKind, const Site_t& Site) {
@@ -404,6 +416,7 @@ bool Tracker_t::Remove(void* p, int nKind, bool* pbAligned) {
     return true;  // the record stays and shows as a leak
   }
   Drop(pRec);
+  ShrinkWhenSparse();
   return true;
 }
 

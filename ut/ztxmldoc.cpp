@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <tinyxml.h>
 
@@ -52,15 +53,19 @@ const TiXmlElement* FirstNamed(const TiXmlNode* pNode, std::string_view svName) 
   return nullptr;
 }
 
-// The first "^" of a segment (or null) and the segment's length, in one pass over it.
-const char* FindBch(const char* pszSeg, std::size_t& uLen) {
-  const char* pszBch = nullptr;
-  const char* p = pszSeg;
-  for (; *p; ++p) {
-    if (*p == '^' && !pszBch) pszBch = p;
+// Where the name of a segment ends: at its first "^", or at its terminator when it has none.
+const char* NameEnd(const char* pszSeg) {
+  while (*pszSeg && *pszSeg != '^') ++pszSeg;
+  return pszSeg;
+}
+
+// The value of pElem's attribute named svName, or null: what TinyXML's Attribute answers, without
+// a strcmp call for every attribute and without the name needing a terminator.
+const char* FindAttr(const TiXmlElement* pElem, std::string_view svName) {
+  for (const TiXmlAttribute* p = pElem->FirstAttribute(); p; p = p->Next()) {
+    if (SameName(p->NameTStr(), svName)) return p->Value();
   }
-  uLen = p - pszSeg;
-  return pszBch;
+  return nullptr;
 }
 
 // A document without any element (only a declaration, a comment, a document type) holds
@@ -69,6 +74,13 @@ void RefuseRootless(TiXmlDocument& Doc) {
   if (!Doc.Error() && !Doc.RootElement())
     Doc.SetError(TiXmlBase::TIXML_ERROR_DOCUMENT_EMPTY, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
 }
+
+// The child elements of one parent that share a name, in document order.
+using Run_t = std::vector<const TiXmlElement*>;
+
+// From this branch index on, a query takes the element from its run instead of walking the
+// siblings before it; below it a walk costs less than making the run would.
+constexpr int kRunFrom = 4;
 
 }  // namespace
 
@@ -81,11 +93,30 @@ class XmlDocImpl_t {
   bool GetInt(const char* pszQuery, int& nVal) const;
 
  private:
-  const TiXmlElement* FindElem(const char* pszQuery, std::string& strLeafReq) const;
-  static int GetNumElems(const TiXmlElement* pElem, const char* pszLabel);
+  const TiXmlElement* FindElem(StrTok_t& Tok, std::string_view& strLeafReq) const;
+  int GetNumElems(const TiXmlElement* pElem, const char* pszLabel) const;
+  const Run_t& GetRun(const TiXmlElement* pFirst) const;
 
   std::unique_ptr<TiXmlDocument> m_ptrDoc;
+  // The runs made so far (see GetRun). Nothing changes the document after loading, so a run
+  // never goes stale.
+  mutable std::vector<std::unique_ptr<Run_t>> m_vRuns;
 };
+
+// The run of pFirst, which is the first child element of its parent with its name: long lists of
+// siblings are walked once, by the first query that needs them, and then indexed by position.
+// The element's user data leads to its run, so finding one takes no lookup of its own. The
+// document belongs to this object alone and nothing else sets user data on it.
+const Run_t& XmlDocImpl_t::GetRun(const TiXmlElement* pFirst) const {
+  if (const void* pRun = pFirst->GetUserData()) return *static_cast<const Run_t*>(pRun);
+  std::unique_ptr<Run_t> ptrRun(new Run_t);
+  const std::string& strName = pFirst->ValueStr();
+  for (const TiXmlElement* p = pFirst; p; p = FirstNamed(p->NextSibling(), strName))
+    ptrRun->push_back(p);
+  m_vRuns.push_back(std::move(ptrRun));
+  const_cast<TiXmlElement*>(pFirst)->SetUserData(m_vRuns.back().get());
+  return *m_vRuns.back();
+}
 
 void XmlDocImpl_t::LoadFile(const char* pszFile) {
   ZT_CHECK_RET(pszFile);
@@ -105,31 +136,36 @@ void XmlDocImpl_t::Parse(const char* pszData) {
   m_ptrDoc = std::move(ptrDoc);
 }
 
-const TiXmlElement* XmlDocImpl_t::FindElem(const char* pszQuery, std::string& strLeafReq) const {
-  ZT_CHECK(pszQuery);
+// Walks the path that Tok splits. A leaf segment ends it: strLeafReq becomes that segment, a
+// view of Tok's current token (no copy), valid until Tok moves on.
+const TiXmlElement* XmlDocImpl_t::FindElem(StrTok_t& Tok, std::string_view& strLeafReq) const {
   const TiXmlElement* pElem = nullptr;
-  StrTok_t Tok(pszQuery, "/", '"');
   while (const char* pszSeg = Tok.GetNextTok()) {
-    std::size_t uSegLen;
-    const char* pszBch = FindBch(pszSeg, uSegLen);
+    const char* pszNameEnd = NameEnd(pszSeg);
+    const char* pszBch = *pszNameEnd ? pszNameEnd : nullptr;
+    const std::string_view svName(pszSeg, pszNameEnd - pszSeg);
     if (pszSeg[0] == '@' || pszSeg[0] == '#') {
       ZT_CHECK_RETV(!pszBch, 0);
       ZT_CHECK_RETV(pElem, 0);
-      strLeafReq.assign(pszSeg, uSegLen);
+      strLeafReq = svName;  // the whole segment: it holds no "^"
       return pElem;
     }
     int nBch = 0;
-    std::string_view svName(pszSeg, uSegLen);
     if (pszBch) {
       ZT_CHECK_RETV(pElem, 0);  // the top level takes no branch index
       nBch = ReadInt(pszBch + 1);
-      svName = svName.substr(0, pszBch - pszSeg);
     }
     const TiXmlNode* pParent = pElem;
     if (!pParent) pParent = m_ptrDoc.get();
     if (!pParent) return nullptr;  // no document
     pElem = FirstNamed(pParent->FirstChild(), svName);
     if (!pElem) return nullptr;
+    if (nBch >= kRunFrom) {
+      const Run_t& vRun = GetRun(pElem);
+      if (static_cast<std::size_t>(nBch) >= vRun.size()) return nullptr;
+      pElem = vRun[nBch];
+      continue;
+    }
     for (; nBch > 0; --nBch) {
       pElem = FirstNamed(pElem->NextSibling(), svName);
       if (!pElem) return nullptr;
@@ -138,21 +174,20 @@ const TiXmlElement* XmlDocImpl_t::FindElem(const char* pszQuery, std::string& st
   return pElem;
 }
 
-int XmlDocImpl_t::GetNumElems(const TiXmlElement* pElem, const char* pszLabel) {
+int XmlDocImpl_t::GetNumElems(const TiXmlElement* pElem, const char* pszLabel) const {
   ZT_CHECK(pElem && pszLabel);
   if (!pElem || !pszLabel) return 0;
-  int nElems = 0;
-  for (const TiXmlElement* p = FirstNamed(pElem->FirstChild(), pszLabel); p;
-       p = FirstNamed(p->NextSibling(), pszLabel)) {
-    ++nElems;
-  }
-  return nElems;
+  const TiXmlElement* pFirst = FirstNamed(pElem->FirstChild(), pszLabel);
+  if (!pFirst) return 0;
+  // A count fits an int: a run longer than INT_MAX would take far more memory than there is.
+  return static_cast<int>(GetRun(pFirst).size());
 }
 
 bool XmlDocImpl_t::GetStr(const char* pszQuery, const char*& pszVal) const {
   ZT_CHECK_RETV(pszQuery, false);
-  std::string strLeafReq;
-  const TiXmlElement* pElem = FindElem(pszQuery, strLeafReq);
+  StrTok_t Tok(pszQuery, "/", '"');
+  std::string_view strLeafReq;
+  const TiXmlElement* pElem = FindElem(Tok, strLeafReq);
   if (!pElem) return false;
   const char* pszFound = nullptr;
   if (strLeafReq.empty()) {
@@ -162,7 +197,7 @@ bool XmlDocImpl_t::GetStr(const char* pszQuery, const char*& pszVal) const {
     return false;
   } else {
     ZT_CHECK_RETV(strLeafReq.size() > 1, false);
-    pszFound = pElem->Attribute(strLeafReq.c_str() + 1);
+    pszFound = FindAttr(pElem, strLeafReq.substr(1));
   }
   if (!pszFound) return false;
   pszVal = pszFound;
@@ -171,8 +206,9 @@ bool XmlDocImpl_t::GetStr(const char* pszQuery, const char*& pszVal) const {
 
 bool XmlDocImpl_t::GetInt(const char* pszQuery, int& nVal) const {
   ZT_CHECK_RETV(pszQuery, false);
-  std::string strLeafReq;
-  const TiXmlElement* pElem = FindElem(pszQuery, strLeafReq);
+  StrTok_t Tok(pszQuery, "/", '"');
+  std::string_view strLeafReq;
+  const TiXmlElement* pElem = FindElem(Tok, strLeafReq);
   if (!pElem) return false;
   const char* pszFound = nullptr;
   if (strLeafReq.empty()) {
@@ -180,10 +216,10 @@ bool XmlDocImpl_t::GetInt(const char* pszQuery, int& nVal) const {
   } else {
     ZT_CHECK_RETV(strLeafReq.size() > 1, false);
     if (strLeafReq[0] == '#') {
-      nVal = GetNumElems(pElem, strLeafReq.c_str() + 1);
+      nVal = GetNumElems(pElem, strLeafReq.data() + 1);  // the token's terminator ends it
       return true;
     }
-    pszFound = pElem->Attribute(strLeafReq.c_str() + 1);
+    pszFound = FindAttr(pElem, strLeafReq.substr(1));
   }
   if (!pszFound) return false;
   nVal = ReadInt(pszFound);

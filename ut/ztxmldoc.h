@@ -33,6 +33,11 @@
 //   "pszQuery" (check-and-return, false), "!pszBch" and "pElem" (leaf with "^", leaf first, index
 //   on the top level), "strLeafReq.size() > 1" (a bare "@" or "#"), and
 //   0 && "Not implemented / required!" for a count asked for as a string.
+//
+// Picking a sibling by a branch index of 4 or more, or counting siblings, takes the same time at
+// any index: the first such query on a parent and name lists those siblings once (memory in
+// proportion to their number, kept until the XmlDoc_t goes), later ones read the list. Queries
+// thus write inside the object although they are const: one XmlDoc_t serves one thread at a time.
 #pragma once
 
 namespace zt::ut {

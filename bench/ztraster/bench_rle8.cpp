@@ -72,6 +72,11 @@ struct Case_t {
   SDL_Surface* p8;   // (a)
   SDL_Surface* p32;  // (b)
   std::vector<std::uint8_t> OpaqueIdx;  // the palette index of every opaque pixel, in stream order
+  // The right half (the columns a half-off-left placement draws) as a sprite of its own.
+  std::unique_ptr<Rle8Enc_t> pHalfEnc;
+  const std::uint8_t* pHalfRle;
+  const std::uint32_t* pHalfOff;
+  std::vector<std::uint32_t> HalfPal;
   double dMeanRun, dOpaque;  // measured from the stream
 };
 
@@ -110,6 +115,18 @@ Case_t* MakeCase(int n, double dMeanRun, double dOpaque) {
   }
   C->dMeanRun = double(n) * n / nRuns;
   C->dOpaque = double(nOpaquePx) / (double(n) * n);
+
+  {
+    const int h = n / 2, nHalfW = n - h;
+    std::vector<Px_t> Half;
+    for (int y = 0; y < n; ++y)
+      Half.insert(Half.end(), Img.begin() + y * n + h, Img.begin() + (y + 1) * n);
+    C->pHalfEnc = std::make_unique<Rle8Enc_t>(Half.data(), nHalfW, n);
+    C->pHalfEnc->GetRle(C->pHalfRle, nRle);
+    C->pHalfEnc->GetPal(pPal, nPal);
+    C->pHalfEnc->GetOff(C->pHalfOff, nOff);
+    for (int i = 0; i < nPal; ++i) C->HalfPal.push_back(Word(pPal[i]));
+  }
 
   C->Dst.assign(static_cast<std::size_t>(C->nDst) * C->nDst, 0);
   C->pDst = SDL_CreateRGBSurfaceWithFormatFrom(C->Dst.data(), C->nDst, C->nDst, 32, C->nDst * 4,
@@ -190,6 +207,23 @@ void Register(Case_t* C, const char* pszLabel, const char* pszWhere, int x, int 
     const std::string strWhole = strCase.substr(0, strCase.rfind('/')) + "/whole/zt";
     zt::bench::AddRatio(strCase.substr(8) + ": cost per drawn pixel / whole sprite's", strCase + "/zt",
                         strWhole, zt::bench::AtMost(1.3), double(C->n) / (C->n - (-x)));
+    // The limit of that figure: the drawn columns as a sprite of their own, with no runs left of
+    // a clip edge to walk. What a row costs whatever its width (the first and the last run, the
+    // row's own loop) weighs more per pixel in half a row.
+    const int nHalfW = C->n - (-x);
+    benchmark::RegisterBenchmark((strCase + "/half-as-sprite").c_str(), [=](benchmark::State& St) {
+      int nX = 0, nY = y;
+      for (auto _ : St) {
+        benchmark::DoNotOptimize(nX);
+        zt::ras::Rle8Blt(C->pHalfRle, C->HalfPal.data(), C->pHalfOff, nHalfW, C->n, nHalfW, C->n,
+                         C->Dst.data(), C->nDst, C->nDst, nX, nY, 0, 0, -1, -1);
+        benchmark::ClobberMemory();
+      }
+      Done(St);
+    });
+    zt::bench::AddRatio(
+        strCase.substr(8) + ": limit, the drawn half as a sprite: per drawn pixel / whole sprite's",
+        strCase + "/half-as-sprite", strWhole, {}, double(C->n) / nHalfW);
   }
 }
 

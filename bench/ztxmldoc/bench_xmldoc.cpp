@@ -124,6 +124,19 @@ void TiHandle(benchmark::State& State, int nFiles, int nIdx, bool bInt) {
   }
 }
 
+// Following TinyXML's sibling links to the element, with no name compared and no path parsed: the
+// floor of any query that walks the siblings, against which pugixml's walk is compared to show how
+// far a walk alone could go.
+void BareWalk(benchmark::State& State, int nFiles, int nIdx) {
+  const TiXmlNode* pFolder = GetDocs(nFiles).TiDoc.FirstChildElement("folder");
+  const AllocCount_t Count{State};
+  for (auto _ : State) {
+    const TiXmlNode* p = pFolder->FirstChild();
+    for (int i = 0; p && i < nIdx; ++i) p = p->NextSibling();
+    benchmark::DoNotOptimize(p);
+  }
+}
+
 void PugiXPath(benchmark::State& State, int nFiles, int nIdx, bool bInt) {
   pugi::xml_document& PugiDoc = GetDocs(nFiles).PugiDoc;
   // XPath positions count from 1.
@@ -174,6 +187,8 @@ int main(int argc, char** argv) {
                                    [=](benchmark::State& S) { TiHandle(S, nFiles, nIdx, bInt); });
       benchmark::RegisterBenchmark(Name("pugixml", V.pszName, nFiles, R.pszAt, nIdx).c_str(),
                                    [=](benchmark::State& S) { PugiXPath(S, nFiles, nIdx, bInt); });
+      benchmark::RegisterBenchmark(Name("bare walk", V.pszName, nFiles, R.pszAt, nIdx).c_str(),
+                                   [=](benchmark::State& S) { BareWalk(S, nFiles, nIdx); });
       if (nFiles == 10)
         benchmark::RegisterBenchmark(Name("StrTok_t", V.pszName, nFiles, R.pszAt, nIdx).c_str(),
                                      [=](benchmark::State& S) { TokensOnly(S, nIdx, bInt); });
@@ -193,13 +208,21 @@ int main(int argc, char** argv) {
                                                           : zt::bench::Goal_t{};
       zt::bench::AddRatio(strCase + ": XmlDoc_t time / TiXmlHandle", strOurs,
                           Name("TiXmlHandle", V.pszName, R.nFiles, R.pszAt, R.nIdx), Floor);
-      if (R.nFiles == 10)
+      if (R.nFiles == 10) {
         zt::bench::AddRatio(strCase + ": path tokenizer alone / TiXmlHandle",
                             Name("StrTok_t", V.pszName, R.nFiles, R.pszAt, R.nIdx),
                             Name("TiXmlHandle", V.pszName, R.nFiles, R.pszAt, R.nIdx));
+        zt::bench::AddRatio(strCase + ": pugixml / path tokenizer alone (the most a query could reach)",
+                            Name("pugixml", V.pszName, R.nFiles, R.pszAt, R.nIdx),
+                            Name("StrTok_t", V.pszName, R.nFiles, R.pszAt, R.nIdx));
+      }
       zt::bench::AddRatio(strCase + ": pugixml / XmlDoc_t",
                           Name("pugixml", V.pszName, R.nFiles, R.pszAt, R.nIdx), strOurs,
                           zt::bench::AtLeast(5));
+      if (R.nFiles > 10)
+        zt::bench::AddRatio(strCase + ": pugixml / bare sibling walk (the most a walk could reach)",
+                            Name("pugixml", V.pszName, R.nFiles, R.pszAt, R.nIdx),
+                            Name("bare walk", V.pszName, R.nFiles, R.pszAt, R.nIdx));
     }
   }
   for (const Variant_t& V : aVariants)

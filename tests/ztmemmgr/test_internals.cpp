@@ -21,6 +21,7 @@ struct TrackerTestAccess_t {
   static void Forget(Tracker_t& Tracker, const void* p) {
     if (Tracker_t::Rec_t* pRec = Tracker.FindRec(p)) Tracker.Drop(pRec);
   }
+  static std::size_t Slots(const Tracker_t& Tracker) { return Tracker.Slots(); }
 };
 
 }  // namespace
@@ -350,6 +351,37 @@ TEST_F(MemMgrInternals, ReleasedAddressesAreUnknownUntilTakenAgain) {
   EXPECT_TRUE(Tracker.Find(Addr(0x200), &Val));
   EXPECT_TRUE(Tracker.Find(Addr(0x100), &Val));
   EXPECT_EQ(m_Traps.Traps().size(), 1u);
+}
+
+// After a peak of 10^5 blocks the table shrinks back step by step as blocks go, keeps every live
+// record with its site, and grows again for the next peak.
+TEST_F(MemMgrInternals, TableShrinksAfterAPeakAndKeepsTheLiveRecords) {
+  Tracker_t Tracker;
+  Tracker_t::ValT_t Val;
+  constexpr std::uintptr_t kPeak = 100000, kKept = 50;
+  const auto fnAddr = [](std::uintptr_t u) { return Addr(0x4000000 + 32 * u); };
+  const auto fnKept = [](std::uintptr_t u) { return u % (kPeak / kKept) == 7; };
+  for (int nRound = 0; nRound < 2; ++nRound) {
+    for (std::uintptr_t u = 0; u < kPeak; ++u)
+      if (nRound == 0 || !fnKept(u))
+        Tracker.Add(fnAddr(u), 1, MM_NEW, MakeSite("Peak", "peak.cpp", static_cast<int>(u % 1000)));
+    const std::size_t uPeakSlots = TrackerTestAccess_t::Slots(Tracker);
+    EXPECT_GE(uPeakSlots, 2 * kPeak);
+    for (std::uintptr_t u = 0; u < kPeak; ++u) {
+      const std::uintptr_t uAt = u * 7919 % kPeak;  // a scrambled order
+      if (!fnKept(uAt)) ASSERT_TRUE(Tracker.Remove(fnAddr(uAt), MM_DELETE)) << uAt;
+    }
+    EXPECT_EQ(Tracker.GetNum(), kKept);
+    EXPECT_EQ(Tracker.GetSize(), static_cast<int>(kKept));
+    EXPECT_LE(TrackerTestAccess_t::Slots(Tracker), 1024u) << "peak table of " << uPeakSlots;
+    for (std::uintptr_t u = 0; u < kPeak; ++u) {
+      ASSERT_EQ(Tracker.Find(fnAddr(u), &Val), fnKept(u)) << nRound << " " << u;
+      if (!fnKept(u)) continue;
+      ASSERT_EQ(Val.m_Site.nLine, static_cast<int>(u % 1000));
+      ASSERT_STREQ(Val.m_Site.szFunc, "Peak");
+    }
+  }
+  EXPECT_TRUE(m_Traps.Traps().empty());
 }
 
 TEST_F(MemMgrInternals, FormatSizeUsesDecimalUnits) {

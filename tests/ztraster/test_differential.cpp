@@ -123,6 +123,25 @@ struct Sprite_t {
   int w, h;
 };
 
+// An encoder's arrays, the palette as 32-bit values. The stream is an exact-size copy, so that
+// reading past it shows under the sanitizers.
+struct Arrays_t {
+  std::vector<std::uint8_t> Rle;
+  std::vector<std::uint32_t> Pal, Off;
+  explicit Arrays_t(const Rle8Enc_t& Enc) {
+    const std::uint8_t* pRle;
+    const Px8888_t* pPal;
+    const std::uint32_t* pOff;
+    int n;
+    Enc.GetRle(pRle, n);
+    Rle.assign(pRle, pRle + n);
+    Enc.GetPal(pPal, n);
+    for (int i = 0; i < n; ++i) Pal.push_back(zt::test::Word(pPal[i]));
+    Enc.GetOff(pOff, n);
+    Off.assign(pOff, pOff + n);
+  }
+};
+
 // Encodes, checks the stream, then draws at every position with every clip against the
 // reference. Returns false after the first difference (reported through gtest).
 bool CheckSprite(Rand_t& R, const Sprite_t& S, int nDstW, int nDstH) {
@@ -130,24 +149,12 @@ bool CheckSprite(Rand_t& R, const Sprite_t& S, int nDstW, int nDstH) {
   const std::string strRule = zt::test::CheckStream(Enc, S.Img, S.w, S.h);
   EXPECT_EQ(strRule, "") << S.w << " x " << S.h;
   if (!strRule.empty()) return false;
-  const std::uint8_t* pRle;
-  const Px8888_t* pPal;
-  const std::uint32_t* pOff;
-  int n;
-  Enc.GetRle(pRle, n);
-  // The stream in an exact-size copy, so that reading past it shows under the sanitizers.
-  const std::vector<std::uint8_t> Rle(pRle, pRle + n);
-  Enc.GetPal(pPal, n);
-  std::vector<std::uint32_t> Pal;
-  for (int i = 0; i < n; ++i) Pal.push_back(zt::test::Word(pPal[i]));
-  Enc.GetOff(pOff, n);
-  const std::vector<std::uint32_t> Off(pOff, pOff + n);
-
+  const Arrays_t A(Enc);
   return CompareEverywhere<std::uint32_t>(
       R, "sprite " + std::to_string(S.w) + " x " + std::to_string(S.h), S.w, S.h, nDstW, nDstH,
       [&](std::uint32_t* pDst, int x, int y, const Clip_t& C) {
-        Rle8Blt(Rle.data(), Pal.data(), Off.data(), S.w, S.h, S.w, S.h, pDst, nDstW, nDstH, x, y,
-                C.x0, C.y0, C.x1, C.y1);
+        Rle8Blt(A.Rle.data(), A.Pal.data(), A.Off.data(), S.w, S.h, S.w, S.h, pDst, nDstW, nDstH,
+                x, y, C.x0, C.y0, C.x1, C.y1);
       },
       [&](std::vector<std::uint32_t>& Dst, int x, int y, const Clip_t& C) {
         zt::test::ReferenceSprite(S.Img, S.w, S.h, Dst, nDstW, nDstH, x, y, C);
@@ -177,6 +184,67 @@ TEST(Rle8Differential, RowsLongerThanOneRun) {
         for (int x = 0; x < w; ++x) S.Img[x].m_A = 0;
       ASSERT_TRUE(CheckSprite(R, S, w + R.Range(-20, 20), R.Range(1, 5)));
     }
+}
+
+// Rows of their own run lengths, each row's mean taken from kMeans in turn: single pixels, short
+// runs, runs around 127 pixels (split by the encoder) and whole rows of one kind.
+std::vector<Px8888_t> RowsOfMixedRuns(Rand_t& R, int w, int h, std::vector<int> vMeans) {
+  std::vector<Px8888_t> Img;
+  for (int y = 0; y < h; ++y) {
+    const int nMean = vMeans[static_cast<std::size_t>(y) % vMeans.size()];
+    bool bOpaque = R(2) != 0;
+    for (int x = 0; x < w; bOpaque = !bOpaque)
+      for (int n = R.Range(1, 2 * nMean - 1); n > 0 && x < w; --n, ++x)
+        Img.push_back({std::uint8_t(R(200)), 9, 7, std::uint8_t(bOpaque ? 255 : 0)});
+  }
+  return Img;
+}
+
+// A sprite cut on the left at every column, by its position and by the clip rectangle, with and
+// without a cut on the right, through each way of walking the rows left of the edge; 140 rows,
+// so that the blocks of rows walked together end inside the sprite and their last slots run
+// alone.
+TEST(Rle8Differential, LeftCutAtEveryColumnEachWalk) {
+  using zt::ras::detail::CutWalk_e;
+  Rand_t R(6);
+  struct Case_t {
+    int w, h;
+    std::vector<int> vMeans;
+  };
+  const Case_t aCases[] = {
+      {300, 140, {1, 2, 3, 8, 40, 130, 300}},  // rows of different run counts
+      {260, 140, {1, 1, 2}},                   // many runs: blocks are chosen
+      {200, 140, {150, 300}},                  // few runs, 127-pixel runs in a row: as drawn
+      {64, 9, {1, 3}},                          // fewer rows than one block
+  };
+  for (const Case_t& Cs : aCases) {
+    const Sprite_t S{RowsOfMixedRuns(R, Cs.w, Cs.h, Cs.vMeans), Cs.w, Cs.h};
+    const Rle8Enc_t Enc(S.Img.data(), S.w, S.h);
+    ASSERT_EQ(zt::test::CheckStream(Enc, S.Img, S.w, S.h), "");
+    const Arrays_t A(Enc);
+    const int nDstW = S.w, nDstH = S.h;
+    const std::vector<std::uint32_t> Bg = Background<std::uint32_t>(R, nDstW * nDstH);
+    for (int nCut = 0; nCut < S.w; ++nCut) {
+      // By position (the sprite starts left of the destination) or by the clip's left edge;
+      // every third cut also ends some columns short on the right.
+      const bool bByClip = nCut % 2 != 0;
+      const int x = bByClip ? 0 : -nCut;
+      Clip_t C{bByClip ? nCut : 0, 0, -1, -1};
+      if (nCut % 3 == 0) C.x1 = x + nCut + R.Range(1, S.w - nCut);
+      std::vector<std::uint32_t> Want(Bg.begin() + kGuard, Bg.end() - kGuard);
+      zt::test::ReferenceSprite(S.Img, S.w, S.h, Want, nDstW, nDstH, x, 0, C);
+      Want.insert(Want.begin(), Bg.begin(), Bg.begin() + kGuard);
+      Want.insert(Want.end(), Bg.end() - kGuard, Bg.end());
+      for (CutWalk_e eWalk : {CutWalk_e::kChoose, CutWalk_e::kAsDrawn, CutWalk_e::kBlocks}) {
+        std::vector<std::uint32_t> Got = Bg;
+        zt::ras::detail::Rle8BltWalk(eWalk, A.Rle.data(), A.Pal.data(), A.Off.data(), S.w, S.h,
+                                     S.w, S.h, Got.data() + kGuard, nDstW, nDstH, x, 0, C.x0, C.y0,
+                                     C.x1, C.y1);
+        ASSERT_TRUE(Got == Want) << S.w << " x " << S.h << " cut at " << nCut << ", clip right "
+                                 << C.x1 << ", walk " << static_cast<int>(eWalk);
+      }
+    }
+  }
 }
 
 TEST(Rle8Differential, EncoderInvariantsOnLargerImages) {

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: Zlib
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <set>
 #include <string>
 #include <utility>
@@ -93,6 +96,99 @@ TEST(DrawLine, EveryLineOfASmallBufferMatchesTheClosedForm) {
           ASSERT_EQ(static_cast<int>(Pts.size()), (nDX > nDY ? nDX : nDY) + 1);
         }
 }
+
+// The walks DrawLine may take for a long line, each forced: the scalar one, and the lanes the
+// build and the processor have.
+std::vector<std::pair<const char*, zt::ras::detail::LinePath_e>> LinePaths() {
+  using zt::ras::detail::LinePath_e;
+  std::vector<std::pair<const char*, LinePath_e>> v = {{"scalar", LinePath_e::kScalar}};
+#if defined(ZT_DETAIL_DRAW_LANES)
+  v.push_back({"sse2", LinePath_e::kSse2});
+  if (zt::ras::detail::HasAvx2()) v.push_back({"avx2", LinePath_e::kAvx2});
+#endif
+  v.push_back({"auto", LinePath_e::kAuto});
+  return v;
+}
+
+// Lines from 31 to 300 steps, minor deltas from 0 (horizontal, vertical) through the half to the
+// major delta (45 degrees), in all eight directions, drawn by the walk into a buffer a little
+// larger than the line, against the closed form. The counts of interior pixels cover every
+// remainder of the lane counts where the lanes take over (32 steps) and well beyond.
+template <typename Px_T>
+void CheckLongLines(const char* pszPath, zt::ras::detail::LinePath_e ePath, const Px_T& Clr) {
+  const auto Same = [](const Px_T* pA, const Px_T* pB, std::size_t n) {
+    return std::memcmp(pA, pB, n * sizeof(Px_T)) == 0;
+  };
+  std::vector<int> vLen;
+  for (int n = 31; n <= 49; ++n) vLen.push_back(n);
+  for (int n : {63, 64, 65, 66, 71, 72, 73, 127, 128, 129, 130, 255, 256, 257, 300}) vLen.push_back(n);
+  int nLines = 0;
+  for (int nDX : vLen)
+    for (int nDY : {0, 1, 2, nDX / 3, nDX / 2 - 1, nDX / 2, nDX / 2 + 1, nDX * 7 / 11, nDX - 2,
+                    nDX - 1, nDX})
+      for (int nDir = 0; nDir < 8; ++nDir) {
+        // Direction: bit 0 flips x, bit 1 flips y, bit 2 makes the line steep. The buffer has a
+        // margin of 3 to 4 pixels on every side of the line.
+        const bool bSteep = nDir & 4;
+        const int dx = (nDir & 1 ? -1 : 1) * (bSteep ? nDY : nDX);
+        const int dy = (nDir & 2 ? -1 : 1) * (bSteep ? nDX : nDY);
+        const int nW = (dx < 0 ? -dx : dx) + 7, nH = (dy < 0 ? -dy : dy) + 8;
+        const int x0 = dx < 0 ? nW - 4 : 3, y0 = dy < 0 ? nH - 5 : 4;
+        const int x1 = x0 + dx, y1 = y0 + dy;
+        std::vector<Px_T> Buf(std::size_t(nW) * nH);
+        const std::vector<Px_T> Blank = Buf;
+        zt::ras::detail::DrawLineBy(ePath, x0, y0, x1, y1, Clr, Buf.data(), nW, nH);
+        ++nLines;
+        const std::string strLine = std::string(pszPath) + ": (" + std::to_string(x0) + ", " +
+                                    std::to_string(y0) + ") - (" + std::to_string(x1) + ", " +
+                                    std::to_string(y1) + ")";
+        const Pts_t Want = ReferenceLine(x0, y0, x1, y1);
+        ASSERT_EQ(static_cast<int>(Want.size()), nDX + 1) << strLine;
+        for (const auto& [x, y] : Want) {
+          Px_T& Px = Buf[std::size_t(y) * nW + x];
+          ASSERT_TRUE(Same(&Px, &Clr, 1)) << strLine << ": (" << x << ", " << y << ") not drawn";
+          Px = Px_T{};
+        }
+        ASSERT_TRUE(Same(Buf.data(), Blank.data(), Buf.size())) << strLine << ": a pixel off the line drawn";
+      }
+  EXPECT_EQ(nLines, static_cast<int>(vLen.size()) * 11 * 8);
+}
+
+TEST(DrawLine, EveryWalkDrawsLongLinesAsTheClosedForm) {
+  struct Px3_t {
+    std::uint8_t a, b, c;
+  };
+  std::printf("line walks tested:");
+  for (const auto& [pszPath, ePath] : LinePaths()) {
+    std::printf(" %s", pszPath);
+    CheckLongLines<std::uint32_t>(pszPath, ePath, 0x80ff0001u);
+    CheckLongLines<Px3_t>(pszPath, ePath, Px3_t{1, 0, 0xff});  // pixels of any size
+  }
+  std::printf("\n");
+}
+
+#if defined(ZT_DETAIL_DRAW_LANES)
+// The lanes count in 32 bits: they take a line only when every pixel of its box lies within
+// INT32_MAX elements of the start and twice the major delta fits an int; beyond, the scalar walk
+// draws it.
+TEST(DrawLine, LanesTakeOnlyLinesTheirArithmeticHolds) {
+  using zt::ras::detail::LanesFit;
+  using W_t = zt::ras::detail::LineWalk_t;
+  // Steep, a row of 65535 per major step: 65535 * nDX + nDY elements, INT32_MAX at most.
+  EXPECT_TRUE(LanesFit(W_t{65535, 1, 32768, 32766}));
+  EXPECT_TRUE(LanesFit(W_t{-65535, -1, 32768, 32767}));
+  EXPECT_FALSE(LanesFit(W_t{65535, -1, 32768, 32768}));
+  EXPECT_FALSE(LanesFit(W_t{-65535, 1, 32769, 0}));
+  // Shallow, a row of 65536 per minor step: nDX + 65536 * nDY.
+  EXPECT_TRUE(LanesFit(W_t{1, 65536, 65535, 32767}));
+  EXPECT_TRUE(LanesFit(W_t{-1, -65536, 65535, 32767}));
+  EXPECT_FALSE(LanesFit(W_t{-1, 65536, 65536, 32767}));
+  // The major delta itself.
+  EXPECT_TRUE(LanesFit(W_t{1, 1, 1 << 30, 0}));
+  EXPECT_FALSE(LanesFit(W_t{1, 1, (1 << 30) + 1, 0}));
+  EXPECT_FALSE(LanesFit(W_t{1, 1, INT32_MAX, 0}));
+}
+#endif
 
 TEST(DrawLine, StoresTheColourWholeAndTouchesNothingElse) {
   for (const std::uint32_t uClr : {0x00abcdefu, 0x80000001u, 0u}) {

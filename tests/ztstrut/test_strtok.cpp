@@ -74,6 +74,23 @@ TEST(StrTok, TokensLongerThanTheBufferGrowIt) {
   EXPECT_EQ(Split(strText.c_str(), " "), (Texts_t{"a", strLong, strLong + " y", "b"}));
 }
 
+// Short tokens are copied in a way of their own: every length up to well past them, each token
+// different at every position from the one before it in the buffer.
+TEST(StrTok, TokensOfEveryLengthComeWhole) {
+  Texts_t vExpect;
+  std::string strText;
+  for (int nPass = 0; nPass < 2; ++nPass) {
+    for (int i = 1; i <= 40; ++i) {
+      const int nLen = nPass == 0 ? i : 41 - i;  // growing, then shrinking
+      std::string strTok;
+      for (int j = 0; j < nLen; ++j) strTok += static_cast<char>('A' + (j * 7 + nLen + nPass) % 58);
+      vExpect.push_back(strTok);
+      strText += strTok + "/";
+    }
+  }
+  EXPECT_EQ(Split(strText.c_str(), "/"), vExpect);
+}
+
 TEST(StrTok, TheBufferIsReusedByTheNextCall) {
   const char szText[] = "first second";
   StrTok_t Tok(szText, " ");

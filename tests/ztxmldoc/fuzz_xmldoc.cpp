@@ -15,6 +15,8 @@ namespace {
 const char* const kFixedQueries[] = {
     "a", "a/@b", "a/#b", "a/b^1", "a/b^1/@c", "a/b^-1/#c", "folder/file^99999999",
     "//a//b//", "\"a\"/\"b^2\"/@", "a/#", "@x", "a^1", "a/@x^1", "a/b/c/d/e/f",
+    // Indexes that take the sibling lists rather than a walk.
+    "a/b^4", "a/b^9/@c", "a/b^5/b^6/#b", "a/b^2147483647",
 };
 
 void Query(const zt::ut::XmlDoc_t& Doc, const char* pszQuery) {
