@@ -24,7 +24,7 @@
 #include "ras/detail/ztcpu.h"
 #include "sys/ztassert.h"
 
-// Rows of 32 to 256 bytes have a 32-byte path for processors with AVX2, chosen at run time; the
+// Rows of 32 to 4096 bytes have 32-byte paths for processors with AVX2, chosen at run time; the
 // baseline (SSE2 on both Windows builds) stays the default.
 #if defined(ZT_DETAIL_CPU_X86)
 #define ZT_DETAIL_BITBLT_AVX2 1
