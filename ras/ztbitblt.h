@@ -201,8 +201,8 @@ __attribute__((target("avx2"))) ZT_DETAIL_BITBLT_FLATTEN inline void CopyRows32A
 }
 
 // Rows longer than CopyRows32Avx2 takes, up to kLongRowMax bytes, at pitches nDP and nSP, cut as
-// CopyRows32Of cuts them: the first block or piece, the middle blocks 128 bytes a step, then the
-// last block or piece. At these lengths it beats the library's copy per row, which pays its
+// CopyRows32Of cuts them: the first block or piece, the middle blocks 128 bytes a step (the last
+// step flush with their end), then the last block or piece. At these lengths it beats the library's copy per row, which pays its
 // set-up each row; longer rows go to the library, which streams past the caches.
 constexpr std::size_t kLongRowMax = 4096;
 __attribute__((target("avx2"))) ZT_DETAIL_BITBLT_FLATTEN inline void CopyLongRowsAvx2(
@@ -216,14 +216,16 @@ __attribute__((target("avx2"))) ZT_DETAIL_BITBLT_FLATTEN inline void CopyLongRow
       CopyPiece(pD, pS, C.nA);
     else
       M::Do(pD, pS);
-    std::size_t i = C.nA;
-    for (; i + 128 <= nB; i += 128) {
+    for (std::size_t i = C.nA; i + 128 < nB; i += 128) {
       M::Do(pD + i, pS + i);
       M::Do(pD + i + 32, pS + i + 32);
       M::Do(pD + i + 64, pS + i + 64);
       M::Do(pD + i + 96, pS + i + 96);
     }
-    for (; i < nB; i += 32) M::Do(pD + i, pS + i);
+    M::Do(pD + nB - 128, pS + nB - 128);
+    M::Do(pD + nB - 96, pS + nB - 96);
+    M::Do(pD + nB - 64, pS + nB - 64);
+    M::Do(pD + nB - 32, pS + nB - 32);
     if (C.bSmallTail)
       CopyPiece(pD + nB, pS + nB, C.nTail);
     else if (nB < n)
