@@ -107,7 +107,7 @@ struct RowCut_t {
   bool bSmallHead, bSmallTail;
 };
 
-// For rows of n bytes, 32 <= n <= 256 or more, starting at pD, nDP bytes apart.
+// For rows of n >= 32 bytes starting at pD, nDP bytes apart.
 inline RowCut_t CutRows(const unsigned char* pD, std::size_t n, std::size_t nDP) {
   const auto o = static_cast<std::size_t>(reinterpret_cast<std::uintptr_t>(pD) & 63);
   const std::size_t oe = (o + n) & 63;
@@ -202,8 +202,9 @@ __attribute__((target("avx2"))) ZT_DETAIL_BITBLT_FLATTEN inline void CopyRows32A
 
 // Rows longer than CopyRows32Avx2 takes, up to kLongRowMax bytes, at pitches nDP and nSP, cut as
 // CopyRows32Of cuts them: the first block or piece, the middle blocks 128 bytes a step (the last
-// step flush with their end), then the last block or piece. At these lengths it beats the library's copy per row, which pays its
-// set-up each row; longer rows go to the library, which streams past the caches.
+// step flush with their end), then the last block or piece. At these lengths it is as fast as
+// the library's copy per row or faster (that one pays its set-up each row and lets stores
+// straddle lines); longer rows, not measured, go to the library.
 constexpr std::size_t kLongRowMax = 4096;
 __attribute__((target("avx2"))) ZT_DETAIL_BITBLT_FLATTEN inline void CopyLongRowsAvx2(
     unsigned char* pD, const unsigned char* pS, std::size_t n, int nRows, std::size_t nDP,
