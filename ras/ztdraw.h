@@ -13,7 +13,6 @@
 #pragma once
 
 #include <cstddef>
-#include <climits>
 #include <cstdint>
 
 #include "ras/detail/ztcpu.h"
@@ -111,11 +110,18 @@ struct LaneStart_t {
 
 inline LaneStart_t StartLanes(const LineWalk_t& W, int nLanes) {
   LaneStart_t S;
+  // The first steps as the scalar walk takes them: no division per lane.
+  std::ptrdiff_t nOff = 0;
+  int nRest = W.m_nDX / 2;
   for (int j = 0; j < nLanes; ++j) {
-    const std::int64_t t = std::int64_t{j + 1} * W.m_nDY + W.m_nDX / 2;
-    const std::int64_t m = t / W.m_nDX;
-    S.aOff[j] = static_cast<int>((j + 1) * std::int64_t{W.m_nMajor} + m * W.m_nMinor);
-    S.aRest[j] = static_cast<int>(t - m * W.m_nDX);
+    nOff += W.m_nMajor;
+    nRest += W.m_nDY;
+    if (nRest >= W.m_nDX) {
+      nRest -= W.m_nDX;
+      nOff += W.m_nMinor;
+    }
+    S.aOff[j] = static_cast<int>(nOff);
+    S.aRest[j] = nRest;
   }
   const std::int64_t t = std::int64_t{nLanes} * W.m_nDY;
   S.nStep = static_cast<int>(nLanes * std::int64_t{W.m_nMajor} + t / W.m_nDX * W.m_nMinor);
@@ -149,7 +155,8 @@ inline void StoreTail(Px_T* q, const int* pOff, int n, const Px_T& Px) {
 
 // Four lanes in SSE2, the baseline of both x86 builds.
 template <typename Px_T>
-void WalkSse2(Px_T* q, const LineWalk_t& W, const Px_T& Px) {
+void WalkSse2(Px_T* q, const LineWalk_t& W, const Px_T& Clr) {
+  const Px_T Px = Clr;  // a copy no pixel store can alias
   const LaneStart_t S = StartLanes(W, 4);
   __m128i vOff = _mm_loadu_si128(reinterpret_cast<const __m128i*>(S.aOff));
   __m128i vRest = _mm_loadu_si128(reinterpret_cast<const __m128i*>(S.aRest));
@@ -172,7 +179,8 @@ void WalkSse2(Px_T* q, const LineWalk_t& W, const Px_T& Px) {
 
 // Eight lanes in AVX2, taken when the processor has it.
 template <typename Px_T>
-__attribute__((target("avx2"))) void WalkAvx2(Px_T* q, const LineWalk_t& W, const Px_T& Px) {
+__attribute__((target("avx2"))) void WalkAvx2(Px_T* q, const LineWalk_t& W, const Px_T& Clr) {
+  const Px_T Px = Clr;  // a copy no pixel store can alias
   const LaneStart_t S = StartLanes(W, 8);
   __m256i vOff = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(S.aOff));
   __m256i vRest = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(S.aRest));
@@ -210,8 +218,9 @@ __attribute__((noinline)) bool WalkLanes(LinePath_e ePath, Px_T* q, std::ptrdiff
 }
 #endif
 
-// DrawLine with the walk chosen by ePath. A lane path the build or the processor lacks, or a line
-// too short or too large for the lanes, falls back to the scalar walk.
+// DrawLine with the walk chosen by ePath. Lines too short or too large for the lanes, and every
+// line where the build has no lanes, take the scalar walk; kAvx2 on a processor without AVX2 takes
+// the SSE2 lanes.
 template <typename Px_T>
 void DrawLineBy(LinePath_e ePath, int x0, int y0, int x1, int y1, const Px_T& Clr, Px_T* pDst,
                 int nDstW, int nDstH) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Zlib
 // DrawLine beside SDL2's software renderer (SDL_RenderDrawLine) and a loop that only stores the
-// colour to the same pixels (the limit), at lengths 8, 64 and 512 in each octant; DrawCircle
+// colour to the same pixels (the limit), at lengths 8, 64 and 512 in each octant, the long ones
+// also through the SSE2 lanes a processor without AVX2 takes; DrawCircle
 // beside SDL2_gfx's circleRGBA on the same renderer at radii 4, 32 and 300.
 #include <SDL.h>
 #include <SDL2_gfxPrimitives.h>
@@ -63,16 +64,31 @@ void RegisterLine(int nLen, int nOctant) {
   const int x1 = x0 + static_cast<int>(std::lround(nLen * std::cos(dAngle)));
   const int y1 = y0 + static_cast<int>(std::lround(nLen * std::sin(dAngle)));
   const std::string strCase = "DrawLine/len" + std::to_string(nLen) + "/octant" + std::to_string(nOctant);
-  benchmark::RegisterBenchmark((strCase + "/zt").c_str(), [=](benchmark::State& St) {
-    Canvas_t& C = Canvas();
-    int a = x0, b = y0, c = x1, d = y1;
-    for (auto _ : St) {
-      benchmark::DoNotOptimize(a);
-      benchmark::DoNotOptimize(c);
-      zt::ras::DrawLine(a, b, c, d, kClr, C.Px.data(), kSide, kSide);
-      benchmark::ClobberMemory();
-    }
-  });
+  // Ours through the given walk, the end points passed through memory so that the call is not
+  // folded for the constant line.
+  const auto RegisterZt = [&](const std::string& strImpl, zt::ras::detail::LinePath_e ePath) {
+    benchmark::RegisterBenchmark((strCase + "/" + strImpl).c_str(), [=](benchmark::State& St) {
+      Canvas_t& C = Canvas();
+      int a = x0, b = y0, c = x1, d = y1;
+      for (auto _ : St) {
+        benchmark::DoNotOptimize(a);
+        benchmark::DoNotOptimize(c);
+        if (ePath == zt::ras::detail::LinePath_e::kAuto)
+          zt::ras::DrawLine(a, b, c, d, kClr, C.Px.data(), kSide, kSide);
+        else
+          zt::ras::detail::DrawLineBy(ePath, a, b, c, d, kClr, C.Px.data(), kSide, kSide);
+        benchmark::ClobberMemory();
+      }
+    });
+  };
+  RegisterZt("zt", zt::ras::detail::LinePath_e::kAuto);
+#if defined(ZT_DETAIL_DRAW_LANES)
+  // The SSE2 lanes, which a processor without AVX2 takes, beside the default.
+  if (nLen >= 64) {
+    RegisterZt("zt-sse2", zt::ras::detail::LinePath_e::kSse2);
+    zt::bench::AddRatio(strCase + ": limit / zt-sse2", strCase + "/limit", strCase + "/zt-sse2");
+  }
+#endif
   benchmark::RegisterBenchmark((strCase + "/sdl2-renderer").c_str(), [=](benchmark::State& St) {
     Canvas_t& C = Canvas();
     for (auto _ : St) {
@@ -124,9 +140,9 @@ int main(int argc, char** argv) {
   // "limit" is a loop that only stores the same pixels: zt's time against it is how close zt
   // comes (1 at best).
   zt::bench::AddCaseRatios("zt", [](const std::string& strCase, const std::string& strImpl) {
-    const bool bLimit = strImpl == "limit";
-    if (strCase.rfind("DrawLine/len8/", 0) == 0 && !bLimit) return zt::bench::AtLeast(5);
-    if (strCase.rfind("DrawLine/len64/", 0) == 0 && !bLimit) return zt::bench::AtLeast(1.5);
+    const bool bLimit = strImpl == "limit", bPeer = strImpl == "sdl2-renderer";
+    if (strCase.rfind("DrawLine/len8/", 0) == 0 && bPeer) return zt::bench::AtLeast(5);
+    if (strCase.rfind("DrawLine/len64/", 0) == 0 && bPeer) return zt::bench::AtLeast(1.5);
     if (strCase.rfind("DrawLine/len512/", 0) == 0 && bLimit) return zt::bench::AtLeast(0.87);
     if (strCase == "DrawCircle/r32") return zt::bench::AtLeast(50);
     return zt::bench::Goal_t{};

@@ -10,6 +10,7 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -203,27 +204,55 @@ void Register(Case_t* C, const char* pszLabel, const char* pszWhere, int x, int 
       Done(St);
     });
   } else if (std::strcmp(pszWhere, "half-off-left") == 0) {
-    // Half the columns are drawn: the cost per drawn pixel against the whole sprite's.
+    // Half the columns are drawn: the cost per drawn pixel against the whole sprite's. The
+    // separate benchmarks run seconds apart, and on a busy machine their ratio moves with the
+    // load; so the judged figure comes from one benchmark that times the whole sprite, the cut
+    // one and the limit (below) in turn, a few blits each, and sums each one's time over the
+    // repetition (named so that it is no implementation of the case beside ours).
     const std::string strWhole = strCase.substr(0, strCase.rfind('/')) + "/whole/zt";
-    zt::bench::AddRatio(strCase.substr(8) + ": cost per drawn pixel / whole sprite's", strCase + "/zt",
-                        strWhole, zt::bench::AtMost(1.3), double(C->n) / (C->n - (-x)));
-    // The limit of that figure: the drawn columns as a sprite of their own, with no runs left of
-    // a clip edge to walk. What a row costs whatever its width (the first and the last run, the
-    // row's own loop) weighs more per pixel in half a row.
     const int nHalfW = C->n - (-x);
-    benchmark::RegisterBenchmark((strCase + "/half-as-sprite").c_str(), [=](benchmark::State& St) {
-      int nX = 0, nY = y;
+    const double dScale = double(C->n) / nHalfW;
+    zt::bench::AddRatio(strCase.substr(8) + ": cost per drawn pixel / whole sprite's, apart",
+                        strCase + "/zt", strWhole, {}, dScale);
+    // The limit: the drawn columns as a sprite of their own, with no runs left of a clip edge to
+    // walk. What a row costs whatever its width (the first and the last run, the row's own loop)
+    // weighs more per pixel in half a row.
+    auto Half = [=](int nX, int nY) {
+      zt::ras::Rle8Blt(C->pHalfRle, C->HalfPal.data(), C->pHalfOff, nHalfW, C->n, nHalfW, C->n,
+                       C->Dst.data(), C->nDst, C->nDst, nX, nY, 0, 0, -1, -1);
+    };
+    auto Sprite = [=](int nX, int nY) {
+      zt::ras::Rle8Blt(C->pRle, C->Pal.data(), C->pOff, C->n, C->n, C->n, C->n, C->Dst.data(),
+                       C->nDst, C->nDst, nX, nY, 0, 0, -1, -1);
+    };
+    benchmark::RegisterBenchmark((strCase + "/paired/whole-cut-limit").c_str(), [=](benchmark::State& St) {
+      using Clock_t = std::chrono::steady_clock;
+      constexpr int kBlits = 8;
+      Clock_t::duration aT[3] = {};
+      int nX = x, nY = y;
       for (auto _ : St) {
-        benchmark::DoNotOptimize(nX);
-        zt::ras::Rle8Blt(C->pHalfRle, C->HalfPal.data(), C->pHalfOff, nHalfW, C->n, nHalfW, C->n,
-                         C->Dst.data(), C->nDst, C->nDst, nX, nY, 0, 0, -1, -1);
-        benchmark::ClobberMemory();
+        for (int k = 0; k < 3; ++k) {
+          const Clock_t::time_point t0 = Clock_t::now();
+          for (int i = 0; i < kBlits; ++i) {
+            benchmark::DoNotOptimize(nX);
+            if (k == 0) Sprite(32, nY);
+            if (k == 1) Sprite(nX, nY);
+            if (k == 2) Half(0, nY);
+            benchmark::ClobberMemory();
+          }
+          aT[k] += Clock_t::now() - t0;
+        }
       }
-      Done(St);
+      St.counters["cut"] = dScale * std::chrono::duration<double>(aT[1]).count() /
+                           std::chrono::duration<double>(aT[0]).count();
+      St.counters["limit"] = dScale * std::chrono::duration<double>(aT[2]).count() /
+                             std::chrono::duration<double>(aT[0]).count();
     });
-    zt::bench::AddRatio(
+    zt::bench::AddCounter(strCase.substr(8) + ": cost per drawn pixel / whole sprite's",
+                          strCase + "/paired/whole-cut-limit", "cut", zt::bench::AtMost(1.3));
+    zt::bench::AddCounter(
         strCase.substr(8) + ": limit, the drawn half as a sprite: per drawn pixel / whole sprite's",
-        strCase + "/half-as-sprite", strWhole, {}, double(C->n) / nHalfW);
+        strCase + "/paired/whole-cut-limit", "limit");
   }
 }
 

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: Zlib
 #include <gtest/gtest.h>
 
-#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
