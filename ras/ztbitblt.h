@@ -18,12 +18,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "ras/detail/ztclip.h"
 #include "ras/detail/ztcpu.h"
 #include "sys/ztassert.h"
 
-// Rows of 32 to 256 bytes have a 32-byte path for processors with AVX2, chosen at run time; the
+// Rows of 32 to 4096 bytes have 32-byte paths for processors with AVX2, chosen at run time; the
 // baseline (SSE2 on both Windows builds) stays the default.
 #if defined(ZT_DETAIL_CPU_X86)
 #define ZT_DETAIL_BITBLT_AVX2 1
@@ -47,13 +48,10 @@ namespace detail {
 // it leaves memmove a call, to what is the same routine in the C libraries we build with.
 inline void CopyLong(void* pD, const void* pS, std::size_t n) { std::memmove(pD, pS, n); }
 
-// Copies n bytes between arrays that do not overlap, n < 32 or n > 256 (CopyRows32 takes the
-// rest). Short rows (the common case for sprites and small regions) are copied inline with
-// overlapping block moves instead of a library call.
-inline void CopyBytes(unsigned char* pD, const unsigned char* pS, std::size_t n) {
-  if (n > 256) {
-    CopyLong(pD, pS, n);
-  } else if (n >= 16) {
+// Copies 1 to 31 bytes with two overlapping moves of the widest size that fits. For bytes within
+// one 32-byte block of the destination, no store then straddles a cache line.
+inline void CopyPiece(unsigned char* pD, const unsigned char* pS, std::size_t n) {
+  if (n >= 16) {
     std::memcpy(pD, pS, 16);
     std::memcpy(pD + n - 16, pS + n - 16, 16);
   } else if (n >= 8) {
@@ -62,35 +60,177 @@ inline void CopyBytes(unsigned char* pD, const unsigned char* pS, std::size_t n)
   } else if (n >= 4) {
     std::memcpy(pD, pS, 4);
     std::memcpy(pD + n - 4, pS + n - 4, 4);
+  } else if (n >= 2) {
+    std::memcpy(pD, pS, 2);
+    std::memcpy(pD + n - 2, pS + n - 2, 2);
   } else {
-    for (std::size_t i = 0; i < n; ++i) pD[i] = pS[i];
+    *pD = *pS;
   }
 }
 
-// nRows rows of n bytes, 32 <= n <= 256, at pitches nDP and nSP: 32-byte blocks, the last one
-// flush with the row's end.
-inline void CopyRows32(unsigned char* pD, const unsigned char* pS, std::size_t n, int nRows,
-                       std::size_t nDP, std::size_t nSP) {
-  for (int y = 0; y < nRows; ++y, pD += nDP, pS += nSP) {
-    for (std::size_t i = 0; i + 32 < n; i += 32) std::memcpy(pD + i, pS + i, 32);
-    std::memcpy(pD + n - 32, pS + n - 32, 32);
+// Copies n bytes between arrays that do not overlap, 1 <= n < 32 or n > 256 (the row copies
+// below take the rest). Short rows (the common case for sprites and small regions) are copied
+// inline instead of a library call.
+inline void CopyBytes(unsigned char* pD, const unsigned char* pS, std::size_t n) {
+  if (n > 256)
+    CopyLong(pD, pS, n);
+  else
+    CopyPiece(pD, pS, n);
+}
+
+// The row copies are built from small templates that each entry point flattens into one
+// function, so that the block moves take the entry point's instruction set.
+#if defined(__GNUC__)
+#define ZT_DETAIL_BITBLT_FLATTEN __attribute__((flatten))
+#else
+#define ZT_DETAIL_BITBLT_FLATTEN
+#endif
+
+// A 32-byte block move of the baseline: two 16-byte moves with SSE2.
+struct Move32_t {
+  static void Do(unsigned char* pD, const unsigned char* pS) { std::memcpy(pD, pS, 32); }
+};
+
+// How the rows of one copy are cut into 32-byte blocks. A 32-byte store that straddles two cache
+// lines costs about twice one that does not, and at 3 bytes a pixel most rows start and end off
+// a 32-byte boundary. When every row starts at the same offset within a 32-byte block (the
+// destination pitch a multiple of 32), the middle blocks of each row go on the destination's
+// 32-byte boundaries, from nA on; otherwise they follow the first block (nA = 32). When the rows
+// also share their offset within a cache line (pitch a multiple of 64), a first or last block
+// that would straddle a line is replaced by a piece of the bytes up to, or from, the nearest
+// 32-byte boundary (CopyPiece).
+struct RowCut_t {
+  std::size_t nA;     // where the middle blocks start
+  std::size_t nMid;   // how many there are; they end at n - nTail when bSmallTail, else within
+                      // the last block
+  std::size_t nTail;  // bytes after the last 32-byte boundary
+  bool bSmallHead, bSmallTail;
+};
+
+// For rows of n >= 32 bytes starting at pD, nDP bytes apart.
+inline RowCut_t CutRows(const unsigned char* pD, std::size_t n, std::size_t nDP) {
+  const auto o = static_cast<std::size_t>(reinterpret_cast<std::uintptr_t>(pD) & 63);
+  const std::size_t oe = (o + n) & 63;
+  RowCut_t C{32, 0, 0, false, false};
+  if (nDP % 32 == 0) C.nA = 32 - (o & 31);
+  if (nDP % 64 == 0) {
+    C.bSmallHead = o > 32;
+    C.bSmallTail = oe != 0 && oe < 32;
+    C.nTail = oe;
   }
+  // The middle blocks reach the last block and stay inside the row: nA + 32 * nMid lies in
+  // [n - 32, n], and is the last 32-byte boundary (n - nTail) when they are aligned.
+  C.nMid = n > C.nA + 32 ? (n - C.nA - 1) / 32 : 0;
+  return C;
+}
+
+// One row of n bytes, 32 <= n <= 256, as 32-byte block moves: the first block (or the piece up to
+// the first 32-byte boundary), then sizeof...(kI) blocks from offset nA on, then the last block
+// flush with the row's end (or the piece after the last boundary). Straight-line code: a loop
+// over the few blocks of a short row costs more in branches than the moves do.
+template <typename Move_T, bool kSmallHead, bool kSmallTail, std::size_t... kI>
+void CopyRowOf32s(unsigned char* pD, const unsigned char* pS, std::size_t n, std::size_t nA,
+                  std::size_t nTail, std::index_sequence<kI...>) {
+  if constexpr (kSmallHead)
+    CopyPiece(pD, pS, nA);
+  else
+    Move_T::Do(pD, pS);
+  (Move_T::Do(pD + nA + 32 * kI, pS + nA + 32 * kI), ...);
+  if constexpr (kSmallTail)
+    CopyPiece(pD + n - nTail, pS + n - nTail, nTail);
+  else
+    Move_T::Do(pD + n - 32, pS + n - 32);
+}
+
+// The cut comes by value: read through a reference, it would be read again after every store.
+template <typename Move_T, bool kSmallHead, bool kSmallTail, std::size_t kMid>
+void CopyRowsOf32s(unsigned char* pD, const unsigned char* pS, std::size_t n, int nRows,
+                   std::size_t nDP, std::size_t nSP, RowCut_t C) {
+  for (int y = 0; y < nRows; ++y, pD += nDP, pS += nSP)
+    CopyRowOf32s<Move_T, kSmallHead, kSmallTail>(pD, pS, n, C.nA, C.nTail,
+                                                  std::make_index_sequence<kMid>());
+}
+
+template <typename Move_T, bool kSmallHead, bool kSmallTail>
+void CopyRows32Cut(unsigned char* pD, const unsigned char* pS, std::size_t n, int nRows,
+                   std::size_t nDP, std::size_t nSP, RowCut_t C) {
+  switch (C.nMid) {  // at most 7 for 256 bytes
+    case 0: return CopyRowsOf32s<Move_T, kSmallHead, kSmallTail, 0>(pD, pS, n, nRows, nDP, nSP, C);
+    case 1: return CopyRowsOf32s<Move_T, kSmallHead, kSmallTail, 1>(pD, pS, n, nRows, nDP, nSP, C);
+    case 2: return CopyRowsOf32s<Move_T, kSmallHead, kSmallTail, 2>(pD, pS, n, nRows, nDP, nSP, C);
+    case 3: return CopyRowsOf32s<Move_T, kSmallHead, kSmallTail, 3>(pD, pS, n, nRows, nDP, nSP, C);
+    case 4: return CopyRowsOf32s<Move_T, kSmallHead, kSmallTail, 4>(pD, pS, n, nRows, nDP, nSP, C);
+    case 5: return CopyRowsOf32s<Move_T, kSmallHead, kSmallTail, 5>(pD, pS, n, nRows, nDP, nSP, C);
+    case 6: return CopyRowsOf32s<Move_T, kSmallHead, kSmallTail, 6>(pD, pS, n, nRows, nDP, nSP, C);
+    default: return CopyRowsOf32s<Move_T, kSmallHead, kSmallTail, 7>(pD, pS, n, nRows, nDP, nSP, C);
+  }
+}
+
+// nRows rows of n bytes, 32 <= n <= 256, at pitches nDP and nSP.
+template <typename Move_T>
+void CopyRows32Of(unsigned char* pD, const unsigned char* pS, std::size_t n, int nRows,
+                  std::size_t nDP, std::size_t nSP) {
+  const RowCut_t C = CutRows(pD, n, nDP);
+  if (C.bSmallHead)
+    return C.bSmallTail ? CopyRows32Cut<Move_T, true, true>(pD, pS, n, nRows, nDP, nSP, C)
+                        : CopyRows32Cut<Move_T, true, false>(pD, pS, n, nRows, nDP, nSP, C);
+  return C.bSmallTail ? CopyRows32Cut<Move_T, false, true>(pD, pS, n, nRows, nDP, nSP, C)
+                      : CopyRows32Cut<Move_T, false, false>(pD, pS, n, nRows, nDP, nSP, C);
+}
+
+// nRows rows of n bytes, 32 <= n <= 256 (the baseline).
+ZT_DETAIL_BITBLT_FLATTEN inline void CopyRows32(unsigned char* pD, const unsigned char* pS,
+                                                std::size_t n, int nRows, std::size_t nDP,
+                                                std::size_t nSP) {
+  CopyRows32Of<Move32_t>(pD, pS, n, nRows, nDP, nSP);
 }
 
 #if defined(ZT_DETAIL_BITBLT_AVX2)
-// The same, one 32-byte register move per block (the SSE2 baseline needs two).
-__attribute__((target("avx2"))) inline void CopyRows32Avx2(unsigned char* pD,
-                                                           const unsigned char* pS, std::size_t n,
-                                                           int nRows, std::size_t nDP,
-                                                           std::size_t nSP) {
+// One 32-byte register move per block (the compiler's own copy splits unaligned ones in two).
+struct Move32Avx2_t {
+  __attribute__((target("avx2"))) static void Do(unsigned char* pD, const unsigned char* pS) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(pD),
+                        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pS)));
+  }
+};
+
+__attribute__((target("avx2"))) ZT_DETAIL_BITBLT_FLATTEN inline void CopyRows32Avx2(
+    unsigned char* pD, const unsigned char* pS, std::size_t n, int nRows, std::size_t nDP,
+    std::size_t nSP) {
+  CopyRows32Of<Move32Avx2_t>(pD, pS, n, nRows, nDP, nSP);
+}
+
+// Rows longer than CopyRows32Avx2 takes, up to kLongRowMax bytes, at pitches nDP and nSP, cut as
+// CopyRows32Of cuts them: the first block or piece, the middle blocks 128 bytes a step (the last
+// step flush with their end), then the last block or piece. At these lengths it is as fast as
+// the library's copy per row or faster (that one pays its set-up each row and lets stores
+// straddle lines); longer rows, not measured, go to the library.
+constexpr std::size_t kLongRowMax = 4096;
+__attribute__((target("avx2"))) ZT_DETAIL_BITBLT_FLATTEN inline void CopyLongRowsAvx2(
+    unsigned char* pD, const unsigned char* pS, std::size_t n, int nRows, std::size_t nDP,
+    std::size_t nSP) {
+  using M = Move32Avx2_t;
+  const RowCut_t C = CutRows(pD, n, nDP);
+  const std::size_t nB = C.nA + (n - C.nA) / 32 * 32;  // where the middle blocks end
   for (int y = 0; y < nRows; ++y, pD += nDP, pS += nSP) {
-    const __m256i vFirst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pS));
-    const __m256i vLast = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pS + n - 32));
-    for (std::size_t i = 32; i + 32 < n; i += 32)
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(pD + i),
-                          _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pS + i)));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(pD), vFirst);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(pD + n - 32), vLast);
+    if (C.bSmallHead)
+      CopyPiece(pD, pS, C.nA);
+    else
+      M::Do(pD, pS);
+    for (std::size_t i = C.nA; i + 128 < nB; i += 128) {
+      M::Do(pD + i, pS + i);
+      M::Do(pD + i + 32, pS + i + 32);
+      M::Do(pD + i + 64, pS + i + 64);
+      M::Do(pD + i + 96, pS + i + 96);
+    }
+    M::Do(pD + nB - 128, pS + nB - 128);
+    M::Do(pD + nB - 96, pS + nB - 96);
+    M::Do(pD + nB - 64, pS + nB - 64);
+    M::Do(pD + nB - 32, pS + nB - 32);
+    if (C.bSmallTail)
+      CopyPiece(pD + nB, pS + nB, C.nTail);
+    else if (nB < n)
+      M::Do(pD + n - 32, pS + n - 32);
   }
 }
 #endif
@@ -145,6 +285,10 @@ void BitBlt(const Px_T* pSrc, int nSrcW, int nSrcH, int nSrcX, int nSrcY, int nW
   auto* pSB = reinterpret_cast<const unsigned char*>(pS);
   const std::size_t nSrcPitch = static_cast<std::size_t>(nSrcW) * sizeof(Px_T);
   const std::size_t nDstPitch = static_cast<std::size_t>(nDstW) * sizeof(Px_T);
+#if defined(ZT_DETAIL_BITBLT_AVX2)
+  if (nRowBytes > 256 && nRowBytes <= detail::kLongRowMax && detail::HasAvx2())
+    return detail::CopyLongRowsAvx2(pDB, pSB, nRowBytes, nH, nDstPitch, nSrcPitch);
+#endif
   if (nRowBytes >= 32 && nRowBytes <= 256) {
 #if defined(ZT_DETAIL_BITBLT_AVX2)
     if (detail::HasAvx2())

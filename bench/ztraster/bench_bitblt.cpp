@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: Zlib
 // BitBlt of 3-byte pixels beside pixman (PIXMAN_OP_SRC on r8g8b8), SDL2 (SDL_BlitSurface between
-// 24-bit surfaces) and one memcpy of the same bytes (the limit).
+// 24-bit surfaces) and one memcpy of the same bytes (the limit, aligned to 64 bytes at both ends).
+// Two more bounds show what the memory system gives for the case's own layout:
+// "memcpy-at-offsets", one memcpy of the same bytes from and to the offsets (mod 64) of the
+// case's first row, and "memcpy-rows", a bare loop of one memcpy per row over the very same rows
+// and pitches.
 //
 // Source 1024 x 1024, destination 1280 x 1024, regions of 1, 64^2, 256^2, 640^2 and 1024^2
 // pixels at several x (top row 0). glibc's memcpy slows down sharply when the destination lies
@@ -126,6 +130,29 @@ void Register(int n, const char* pszWhere, int x) {
     }
     Done(St);
   });
+  benchmark::RegisterBenchmark((strCase + "/memcpy-at-offsets").c_str(), [=](benchmark::State& St) {
+    Images_t& I = Images();
+    const std::size_t nBytes = static_cast<std::size_t>(C.nW) * nH * 3;
+    unsigned char* pD = I.pDst + C.nDstX * 3 % 64;
+    const unsigned char* pS = I.pSrc + C.nSrcX * 3 % 64;
+    for (auto _ : St) {
+      std::memcpy(pD, pS, nBytes);
+      benchmark::ClobberMemory();
+    }
+    Done(St);
+  });
+  benchmark::RegisterBenchmark((strCase + "/memcpy-rows").c_str(), [=](benchmark::State& St) {
+    Images_t& I = Images();
+    const std::size_t nRow = static_cast<std::size_t>(C.nW) * 3;
+    unsigned char* pD = I.pDst + C.nDstX * 3;
+    const unsigned char* pS = I.pSrc + C.nSrcX * 3;
+    for (auto _ : St) {
+      for (int y = 0; y < nH; ++y)
+        std::memcpy(pD + std::size_t(y) * kDstW * 3, pS + std::size_t(y) * kSrcW * 3, nRow);
+      benchmark::ClobberMemory();
+    }
+    Done(St);
+  });
 }
 
 }  // namespace
@@ -140,7 +167,7 @@ int main(int argc, char** argv) {
     Register(n, "right-edge", kDstW - n);
     if (n > 1) Register(n, "half-off-right", kDstW - n / 2);
   }
-  // "limit" is one memcpy of the same bytes.
+  // "limit" is one memcpy of the same bytes; the other two bounds are shown without a goal.
   zt::bench::AddCaseRatios("zt", [](const std::string& strCase, const std::string& strImpl) {
     if (strImpl == "pixman") return zt::bench::AtLeast(1);
     if (strImpl == "sdl2") return zt::bench::AtLeast(1.5);

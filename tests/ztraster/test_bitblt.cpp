@@ -125,30 +125,60 @@ TEST(BitBlt, SourceRegionAndPitches) {
   EXPECT_EQ(v, (std::vector<int>{0, 0, 5, 6, 0, 0, 8, 9}));
 }
 
-// Both row copies of 32 to 256 bytes (the baseline and, where the processor has it, the AVX2
-// one that BitBlt then takes) at every length and at misaligned addresses: every row byte
-// copied, nothing before, after or between the rows touched.
+// Every row copy (the baseline and, where the processor has it, the AVX2 ones that BitBlt then
+// takes) at every length it takes and every destination offset within a cache line, at a pitch
+// that moves the rows' offsets, one that keeps their offset within 32 bytes and one that keeps it
+// within 64 bytes (the cuts differ): every row byte copied, nothing before, after or between the
+// rows touched.
 TEST(BitBlt, RowCopiesOfEachPathAreExact) {
   using RowCopy_t = void (*)(unsigned char*, const unsigned char*, std::size_t, int, std::size_t,
                              std::size_t);
-  std::vector<std::pair<const char*, RowCopy_t>> Paths = {{"baseline", zt::ras::detail::CopyRows32}};
+  struct Path_t {
+    const char* pszName;
+    RowCopy_t pCopy;
+    std::vector<std::size_t> Lengths;
+  };
+  std::vector<std::size_t> Short, Long;
+  for (std::size_t n = 32; n <= 256; ++n) Short.push_back(n);
+  std::vector<Path_t> Paths = {{"baseline", zt::ras::detail::CopyRows32, Short}};
 #if defined(ZT_DETAIL_BITBLT_AVX2)
-  if (zt::ras::detail::HasAvx2()) Paths.push_back({"avx2", zt::ras::detail::CopyRows32Avx2});
+  for (std::size_t n = 257; n <= 520; ++n) Long.push_back(n);
+  for (std::size_t n : {767, 768, 769, 1000, 4095, 4096}) Long.push_back(n);
+  if (zt::ras::detail::HasAvx2()) {
+    Paths.push_back({"avx2", zt::ras::detail::CopyRows32Avx2, Short});
+    Paths.push_back({"avx2 long rows", zt::ras::detail::CopyLongRowsAvx2, Long});
+  }
 #endif
-  constexpr std::size_t kDP = 300, kSP = 290;  // pitches, beyond the longest row
-  std::vector<unsigned char> Src(3 * kSP + 64);
-  for (std::size_t i = 0; i < Src.size(); ++i) Src[i] = static_cast<unsigned char>(i * 7 + 1);
-  for (const auto& [pszPath, pCopy] : Paths)
-    for (std::size_t n = 32; n <= 256; ++n)
-      for (std::size_t a : {0, 1, 3, 17, 31}) {
-        std::vector<unsigned char> Dst(3 * kDP + 64, 0xee), Want = Dst;
-        for (int y = 0; y < 3; ++y)
-          std::memcpy(Want.data() + 32 + a + y * kDP, Src.data() + 5 + a + y * kSP, n);
-        pCopy(Dst.data() + 32 + a, Src.data() + 5 + a, n, 3, kDP, kSP);
-        ASSERT_EQ(Dst, Want) << pszPath << ", " << n << " bytes at offset " << a;
-      }
+  constexpr int kRows = 3;
+  std::vector<unsigned char> Dst, Want;
+  for (const Path_t& P : Paths) {
+    const std::size_t nMax = P.Lengths.back();
+    const std::size_t n64 = (nMax + 64 + 63) / 64 * 64;
+    const std::size_t aPitches[][2] = {{nMax + 44, nMax + 34},  // destination, source
+                                       {n64, nMax + 33},
+                                       {n64 + 32, n64 + 32}};
+    for (const auto& Pitch : aPitches) {
+      const std::size_t nDP = Pitch[0], nSP = Pitch[1];
+      std::vector<unsigned char> Src(kRows * nSP + 64);
+      for (std::size_t i = 0; i < Src.size(); ++i) Src[i] = static_cast<unsigned char>(i * 7 + 1);
+      for (std::size_t n : P.Lengths)
+        for (std::size_t a = 0; a < 64; ++a) {
+          const std::size_t nS = (a * 5 + 3) % 32;  // source offset, not tied to a
+          Dst.assign(kRows * nDP + 64 + 64, 0xee);
+          // Offset a from the first 64-byte boundary of the buffer.
+          const std::size_t nD =
+              (64 - reinterpret_cast<std::uintptr_t>(Dst.data()) % 64) % 64 + a;
+          Want = Dst;
+          for (int y = 0; y < kRows; ++y)
+            std::memcpy(Want.data() + nD + y * nDP, Src.data() + nS + y * nSP, n);
+          P.pCopy(Dst.data() + nD, Src.data() + nS, n, kRows, nDP, nSP);
+          ASSERT_EQ(Dst, Want) << P.pszName << ", " << n << " bytes at offset " << a
+                               << ", pitches " << nDP << " and " << nSP;
+        }
+    }
+  }
   std::printf("row copy paths tested:");
-  for (const auto& Path : Paths) std::printf(" %s", Path.first);
+  for (const Path_t& P : Paths) std::printf(" %s", P.pszName);
   std::printf("\n");
 }
 

@@ -286,9 +286,13 @@ TEST(BitBltDifferential, SmallRegions) {
 }
 
 TEST(BitBltDifferential, RowLengthsAcrossTheCopySizes) {
-  // Row lengths of 1 to 130 pixels: 3 to 390 bytes, across every size class of the row copy.
+  // Row lengths of 1 to 130 pixels (3 to 390 bytes) and around the end of the long-row copy
+  // (4096 bytes), across every size class of the row copy.
   Rand_t R(5);
-  for (int nW = 1; nW <= 130; ++nW) {
+  std::vector<int> Widths;
+  for (int nW = 1; nW <= 130; ++nW) Widths.push_back(nW);
+  for (int nW : {1365, 1366}) Widths.push_back(nW);
+  for (int nW : Widths) {
     const int nH = R.Range(1, 2);
     ASSERT_TRUE(CheckBlt(R, nW + R(4), nH + R(2), nW, nH, nW + R.Range(-3, 3) + 3, R.Range(1, 3)));
   }
