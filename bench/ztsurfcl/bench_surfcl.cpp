@@ -252,31 +252,22 @@ void BM_Memcpy(benchmark::State& State) {
   }
 }
 
-// The client's own work per frame, for reading the figures above.
-void BM_Convert(benchmark::State& State) {
+// The client's own work per frame, for reading the figures above: the conversion into a plain
+// buffer, with or without the re-render before it.
+void ConvertLoop(benchmark::State& State, bool bRender) {
   zt::rap::surfcl::x11::Blitter_t Blitter;
   Blitter.SetFormat({32, 0xFF0000u, 0xFF00u, 0xFFu});
   const int nSide = Side(static_cast<int>(State.range(0)));
   Blitter.SetSizes(512, 512, nSide, nSide);
   std::vector<uint32_t> vDst(static_cast<size_t>(nSide) * nSide);
   for (auto _ : State) {
+    if (bRender) RenderTop();
     Blitter.Blit(g_SurfCl.GetData(), reinterpret_cast<uint8_t*>(vDst.data()), nSide * 4);
     benchmark::ClobberMemory();
   }
 }
-
-void BM_OwnWork(benchmark::State& State) {
-  zt::rap::surfcl::x11::Blitter_t Blitter;
-  Blitter.SetFormat({32, 0xFF0000u, 0xFF00u, 0xFFu});
-  const int nSide = Side(static_cast<int>(State.range(0)));
-  Blitter.SetSizes(512, 512, nSide, nSide);
-  std::vector<uint32_t> vDst(static_cast<size_t>(nSide) * nSide);
-  for (auto _ : State) {
-    RenderTop();
-    Blitter.Blit(g_SurfCl.GetData(), reinterpret_cast<uint8_t*>(vDst.data()), nSide * 4);
-    benchmark::ClobberMemory();
-  }
-}
+void BM_Convert(benchmark::State& State) { ConvertLoop(State, false); }
+void BM_OwnWork(benchmark::State& State) { ConvertLoop(State, true); }
 void BM_Render(benchmark::State& State) {
   for (auto _ : State) {
     RenderTop();
