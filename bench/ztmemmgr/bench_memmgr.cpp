@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Zlib
 // Cost of a tracked new/delete pair against glibc's malloc/free, with 10^3 to 10^6 blocks alive and
-// blocks released in random order; the memory the tracking takes per block; and, as a reference,
+// blocks released in random order (judged with both in turns in one benchmark, and printed apart
+// too); the memory the tracking takes per block; and, as a reference,
 // the cost heaptrack adds to the same malloc/free workload (when heaptrack is installed).
 //
 // This program links the memory manager: new and delete are the tracked ones, malloc and free are
@@ -49,22 +50,60 @@ struct Malloc_t {
   static void Free(void* p) { std::free(p); }
 };
 
+// uLive blocks of one contender, replaced one at a time in the pattern's order.
+template <class Heap_t>
+struct LiveSet_t {
+  std::vector<void*> vpBlocks;
+  std::size_t uStep = 0;
+  explicit LiveSet_t(const Pattern_t& Pattern, std::size_t uLive) : vpBlocks(uLive) {
+    for (std::size_t u = 0; u < uLive; ++u) vpBlocks[u] = Heap_t::Alloc(Pattern.vuSize[u % kTable]);
+  }
+  ~LiveSet_t() {
+    for (void* p : vpBlocks) Heap_t::Free(p);
+  }
+  void Replace(const Pattern_t& Pattern, std::size_t uPairs) {
+    for (std::size_t u = 0; u < uPairs; ++u) {
+      const std::size_t uAt = uStep++ & (kTable - 1);
+      void*& rpBlock = vpBlocks[Pattern.vuSlot[uAt]];
+      Heap_t::Free(rpBlock);
+      rpBlock = Heap_t::Alloc(Pattern.vuSize[uAt]);
+      benchmark::DoNotOptimize(rpBlock);
+    }
+  }
+};
+
+// One contender alone, one pair per iteration.
 template <class Heap_t>
 void BM_ReplacePair(benchmark::State& State) {
   const std::size_t uLive = static_cast<std::size_t>(State.range(0));
   const Pattern_t Pattern(uLive);
-  std::vector<void*> vpBlocks(uLive);
-  for (std::size_t u = 0; u < uLive; ++u) vpBlocks[u] = Heap_t::Alloc(Pattern.vuSize[u % kTable]);
-  std::size_t uStep = 0;
+  LiveSet_t<Heap_t> Set(Pattern, uLive);
+  for (auto _ : State) Set.Replace(Pattern, 1);
+  State.SetItemsProcessed(State.iterations());
+}
+
+// Both contenders in one benchmark, in turns of kTurn pairs, each on a live set of its own: both
+// see the same moments of a shared, changing machine, so their ratio holds still where two
+// benchmarks run seconds apart do not. Counter "ratio": tracked time / malloc time.
+void BM_PairedReplace(benchmark::State& State) {
+  using Clock_t = std::chrono::steady_clock;
+  constexpr std::size_t kTurn = 512;
+  const std::size_t uLive = static_cast<std::size_t>(State.range(0));
+  const Pattern_t Pattern(uLive);
+  LiveSet_t<Malloc_t> Plain(Pattern, uLive);
+  LiveSet_t<Tracked_t> Tracked(Pattern, uLive);
+  Clock_t::duration tPlain{}, tTracked{};
   for (auto _ : State) {
-    const std::size_t uAt = uStep++ & (kTable - 1);
-    void*& rpBlock = vpBlocks[Pattern.vuSlot[uAt]];
-    Heap_t::Free(rpBlock);
-    rpBlock = Heap_t::Alloc(Pattern.vuSize[uAt]);
-    benchmark::DoNotOptimize(rpBlock);
+    const Clock_t::time_point t0 = Clock_t::now();
+    Plain.Replace(Pattern, kTurn);
+    const Clock_t::time_point t1 = Clock_t::now();
+    Tracked.Replace(Pattern, kTurn);
+    tTracked += Clock_t::now() - t1;
+    tPlain += t1 - t0;
   }
-  for (void* p : vpBlocks) Heap_t::Free(p);
-  State.SetItemsProcessed(State.iterations());  // one pair per iteration
+  State.counters["ratio"] = std::chrono::duration<double>(tTracked).count() /
+                            std::chrono::duration<double>(tPlain).count();
+  State.SetItemsProcessed(State.iterations() * 2 * kTurn);
 }
 
 void LiveCounts(benchmark::internal::Benchmark* pBench) {
@@ -72,6 +111,7 @@ void LiveCounts(benchmark::internal::Benchmark* pBench) {
 }
 BENCHMARK_TEMPLATE(BM_ReplacePair, Malloc_t)->Apply(LiveCounts);
 BENCHMARK_TEMPLATE(BM_ReplacePair, Tracked_t)->Apply(LiveCounts);
+BENCHMARK(BM_PairedReplace)->Apply(LiveCounts);
 
 // Bytes that glibc hands out (heap and mapped) for uCount blocks of the pattern's sizes, beyond
 // what it handed out before.
@@ -138,9 +178,10 @@ int main(int argc, char** argv) {
   if (!zt::bench::Init(&argc, argv, "ztmemmgr_bench")) return 1;
   for (int n : {1000, 10000, 100000, 1000000}) {
     const std::string strN = "/" + std::to_string(n);
-    zt::bench::AddRatio(std::to_string(n) + " live: tracked pair time / malloc+free",
-                        "BM_ReplacePair<Tracked_t>" + strN, "BM_ReplacePair<Malloc_t>" + strN,
-                        zt::bench::AtMost(4));
+    zt::bench::AddCounter(std::to_string(n) + " live: tracked pair time / malloc+free",
+                          "BM_PairedReplace" + strN, "ratio", zt::bench::AtMost(4));
+    zt::bench::AddRatio(std::to_string(n) + " live: tracked pair time / malloc+free, apart",
+                        "BM_ReplacePair<Tracked_t>" + strN, "BM_ReplacePair<Malloc_t>" + strN);
   }
   // Measured first, while the tracker's node pool and index are still small.
   const double dMalloc = HeapBytesPerBlock<Malloc_t>(100000);
