@@ -79,15 +79,32 @@ struct CutAt_t {
   unsigned uR2;
 };
 
+// Twice the count of a run for a pair step, by control byte: a[c] for the transparent run, b[c]
+// for the opaque one after it; a run of the other kind gets kNoPair, which no uR2 reaches (the
+// pair walk takes uR2 below kNoPair only). One compare then tests both kinds and the fit.
+constexpr unsigned kNoPair = 1u << 30;
+struct PairCounts_t {
+  unsigned a[256], b[256];
+};
+constexpr PairCounts_t MakePairCounts() {
+  PairCounts_t T{};
+  for (unsigned c = 0; c < 256; ++c) {
+    T.a[c] = c & 1 ? kNoPair : c;
+    T.b[c] = c & 1 ? c - 1 : kNoPair;
+  }
+  return T;
+}
+inline constexpr PairCounts_t kPairCounts = MakePairCounts();
+
 // A transparent run and the opaque run after it, if both end at or before the edge (the kinds
 // alternate except after a 127-pixel run). The first run is known to fit before the byte after
 // it is read: so it is not the last of its row, and that byte belongs to the stream.
 inline bool CutPair(const std::uint8_t*& p, unsigned& uR2) {
-  const unsigned c0 = p[0];
-  if (c0 > uR2 || (c0 & 1)) return false;
+  const unsigned a = kPairCounts.a[p[0]];
+  if (a > uR2) return false;
   const unsigned c1 = p[1];
-  const unsigned d = c0 + c1 - 1;  // twice both counts
-  if (!(c1 & 1) || d > uR2) return false;
+  const unsigned d = a + kPairCounts.b[c1];  // twice both counts
+  if (d > uR2) return false;
   uR2 -= d;
   p += 2 + (c1 >> 1);
   return true;
@@ -102,7 +119,8 @@ inline bool CutRun(const std::uint8_t*& p, unsigned& uR2) {
   return true;
 }
 
-// Walks one row to the run that reaches past the edge; returns the number of steps.
+// Walks one row to the run that reaches past the edge; returns the number of steps. Needs uR2
+// below kNoPair.
 inline unsigned WalkCut(CutAt_t& S) {
   unsigned uSteps = 0;
   while (CutPair(S.p, S.uR2) || CutRun(S.p, S.uR2)) ++uSteps;
@@ -142,16 +160,18 @@ Cut:
 }
 
 // Where the walk stops in nRows rows whose offsets start at pRow, into pOut[0 .. nRows); returns
-// the number of steps. Four rows are walked at once, each slot in locals of its own, so that the
-// four chains stay in registers and overlap; the rare cases (a single run, a row's end) leave the
-// common loop. A slot whose row ends takes the next row that is left.
-inline unsigned WalkCuts(const std::uint8_t* pRle, const std::uint32_t* pRow, int nRows,
-                         unsigned uCut, CutAt_t* pOut) {
+// the number of steps. K rows are walked at once, each slot in registers of its own (the arrays
+// are indexed by constants only), so that the K chains overlap; the rare cases (a single run, a
+// row's end) leave the common loop. A slot whose row ends takes the next row that is left. Needs
+// 2 * uCut below kNoPair.
+template <int K>
+inline unsigned WalkCutsOf(const std::uint8_t* pRle, const std::uint32_t* pRow, int nRows,
+                           unsigned uCut, CutAt_t* pOut) {
   unsigned uSteps = 0;
   int nNext = 0;
-  const std::uint8_t *p0, *p1, *p2, *p3;
-  unsigned r0, r1, r2, r3;
-  int n0, n1, n2, n3;  // the row each slot walks
+  const std::uint8_t* aP[K];
+  unsigned aR[K];
+  int aRow[K];  // the row each slot walks
   // Takes the next row into a slot, past an opaque first run that fits (rows start with either
   // kind, the common loop wants a transparent one). False when no row is left.
   auto Take = [&](const std::uint8_t*& p, unsigned& r, int& nOut) {
@@ -165,79 +185,82 @@ inline unsigned WalkCuts(const std::uint8_t* pRle, const std::uint32_t* pRow, in
     r -= bSkip ? 2 * n : 0;
     return true;
   };
-  // A slot the common loop could not step: one run further, or its row is done.
+  // A slot the common loop could not step. Mostly its row ends here, after at most the one run
+  // (the transparent run before the edge) that is taken without a branch, since whether it fits
+  // is a coin toss; only after a 127-pixel run does the walk go on.
   auto Fix = [&](const std::uint8_t*& p, unsigned& r, int& nOut) {
-    if (CutRun(p, r)) return true;
+    const unsigned c = *p, n2 = c & ~1u;
+    const bool bFits = n2 <= r;
+    p += bFits ? (c & 1 ? 1 + (c >> 1) : 1) : 0;
+    r -= bFits ? n2 : 0;
+    if ((*p & ~1u) <= r) {
+      CutAt_t S{p, r};
+      uSteps += WalkCut(S);
+      p = S.p;
+      r = S.uR2;
+    }
     pOut[nOut] = {p, r};
     return Take(p, r, nOut);
   };
-  if (nRows < 4) {
+  if (nRows < K) {
     for (int i = 0; i < nRows; ++i) {
       pOut[i] = {pRle + pRow[i], 2 * uCut};
       uSteps += WalkCut(pOut[i]);
     }
     return uSteps;
   }
-  Take(p0, r0, n0);
-  Take(p1, r1, n1);
-  Take(p2, r2, n2);
-  Take(p3, r3, n3);
+#pragma GCC unroll 8
+  for (int k = 0; k < K; ++k) Take(aP[k], aR[k], aRow[k]);
   unsigned uPairs = 0;
-  int k;  // the slot whose row ended with no row left to take
+  int nDone;  // the slot whose row ended with no row left to take
   for (;;) {
-    int j;
+    int j = 0;
     for (;;) {
-      if (!CutPair(p0, r0)) {
-        j = 0;
-        break;
-      }
-      if (!CutPair(p1, r1)) {
-        j = 1;
-        break;
-      }
-      if (!CutPair(p2, r2)) {
-        j = 2;
-        break;
-      }
-      if (!CutPair(p3, r3)) {
-        j = 3;
-        break;
-      }
-      uPairs += 4;
+#pragma GCC unroll 8
+      for (int k = 0; k < K; ++k)
+        if (!CutPair(aP[k], aR[k])) {
+          j = k;
+          goto Stuck;
+        }
+      uPairs += K;
     }
+  Stuck:
     uPairs += j + 1;
-    bool bMore;
-    switch (j) {
-      case 0:
-        bMore = Fix(p0, r0, n0);
-        break;
-      case 1:
-        bMore = Fix(p1, r1, n1);
-        break;
-      case 2:
-        bMore = Fix(p2, r2, n2);
-        break;
-      default:
-        bMore = Fix(p3, r3, n3);
-        break;
-    }
+    bool bMore = false;
+#pragma GCC unroll 8
+    for (int k = 0; k < K; ++k)
+      if (k == j) bMore = Fix(aP[k], aR[k], aRow[k]);
     if (!bMore) {
-      k = j;
+      nDone = j;
       break;
     }
   }
   uSteps += uPairs;
   // The rows still walked, one after another.
-  auto Finish = [&](const std::uint8_t* p, unsigned r, int nOut) {
-    CutAt_t S{p, r};
-    uSteps += WalkCut(S);
-    pOut[nOut] = S;
-  };
-  if (k != 0) Finish(p0, r0, n0);
-  if (k != 1) Finish(p1, r1, n1);
-  if (k != 2) Finish(p2, r2, n2);
-  if (k != 3) Finish(p3, r3, n3);
+#pragma GCC unroll 8
+  for (int k = 0; k < K; ++k)
+    if (k != nDone) {
+      CutAt_t S{aP[k], aR[k]};
+      uSteps += WalkCut(S);
+      pOut[aRow[k]] = S;
+    }
   return uSteps;
+}
+
+// Five slots where the registers hold them (x86-64), four elsewhere.
+constexpr int kCutSlots = sizeof(void*) >= 8 ? 5 : 4;
+
+inline unsigned WalkCuts(const std::uint8_t* pRle, const std::uint32_t* pRow, int nRows,
+                         unsigned uCut, CutAt_t* pOut) {
+  if (2 * std::uint64_t{uCut} >= kNoPair) {  // beyond the pair counts: run by run
+    unsigned uSteps = 0;
+    for (int i = 0; i < nRows; ++i) {
+      pOut[i] = {pRle + pRow[i], 2 * uCut};
+      while (CutRun(pOut[i].p, pOut[i].uR2)) ++uSteps;
+    }
+    return uSteps;
+  }
+  return WalkCutsOf<kCutSlots>(pRle, pRow, nRows, uCut, pOut);
 }
 
 // Draws one row from the run at p, n pixels of it left to draw, from column x up to uEnd.

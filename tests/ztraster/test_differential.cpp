@@ -247,6 +247,42 @@ TEST(Rle8Differential, LeftCutAtEveryColumnEachWalk) {
   }
 }
 
+// A cut more than 2^29 columns into the sprite, where the walk's pair counts no longer hold the
+// pixels left of the edge. Rows of transparent 127-pixel runs (so a run may follow one of its own
+// kind), then an opaque run of 3 pixels, 2 transparent and 2 opaque; both rows share one row's
+// bytes, exactly as many as it needs.
+TEST(Rle8Differential, LeftCutPastTwoToTheTwentyNinthColumns) {
+  using zt::ras::detail::CutWalk_e;
+  constexpr int k127 = (1 << 29) / 127 + 1;  // runs of 127 pixels: 127 * k127 > 2^29
+  constexpr int nLead = 127 * k127;
+  constexpr int w = nLead + 7, h = 2;
+  std::vector<std::uint8_t> Rle(k127, 254);
+  Rle.insert(Rle.end(), {7, 0, 1, 2, 4, 5, 1, 2});
+  const std::vector<std::uint32_t> Off(h, 0);
+  const std::uint32_t aPal[3] = {100, 101, 102};
+  constexpr int nDstW = 8;
+  struct Case_t {
+    int nCut;  // columns left of the destination
+    std::uint32_t aWant[nDstW];
+  };
+  const Case_t aCases[] = {
+      {nLead - 1, {0, 100, 101, 102, 0, 0, 101, 102}},  // inside the last 127-pixel run
+      {nLead, {100, 101, 102, 0, 0, 101, 102, 0}},      // at the opaque run
+      {nLead + 1, {101, 102, 0, 0, 101, 102, 0, 0}},    // inside it
+      {nLead + 3, {0, 0, 101, 102, 0, 0, 0, 0}},        // at the transparent run after it
+      {nLead + 6, {102, 0, 0, 0, 0, 0, 0, 0}},          // inside the last run
+  };
+  for (const Case_t& C : aCases)
+    for (CutWalk_e eWalk : {CutWalk_e::kChoose, CutWalk_e::kAsDrawn, CutWalk_e::kBlocks}) {
+      std::vector<std::uint32_t> Dst(nDstW * h, 0);
+      zt::ras::detail::Rle8BltWalk(eWalk, Rle.data(), aPal, Off.data(), w, h, w, h, Dst.data(),
+                                   nDstW, h, -C.nCut, 0, 0, 0, -1, -1);
+      for (int y = 0; y < h; ++y)
+        ASSERT_TRUE(std::equal(C.aWant, C.aWant + nDstW, Dst.begin() + y * nDstW))
+            << "cut at " << C.nCut << ", row " << y << ", walk " << static_cast<int>(eWalk);
+    }
+}
+
 TEST(Rle8Differential, EncoderInvariantsOnLargerImages) {
   Rand_t R(3);
   for (int i = 0; i < 40; ++i) {
