@@ -256,8 +256,9 @@ TEST(Rle8Differential, LeftCutPastTwoToTheTwentyNinthColumns) {
   constexpr int k127 = (1 << 29) / 127 + 1;  // runs of 127 pixels: 127 * k127 > 2^29
   constexpr int nLead = 127 * k127;
   constexpr int w = nLead + 7, h = 2;
-  std::vector<std::uint8_t> Rle(k127, 254);
-  Rle.insert(Rle.end(), {7, 0, 1, 2, 4, 5, 1, 2});
+  const std::uint8_t aTail[] = {7, 0, 1, 2, 4, 5, 1, 2};
+  std::vector<std::uint8_t> Rle(k127 + sizeof aTail, 254);
+  std::copy(aTail, aTail + sizeof aTail, Rle.end() - sizeof aTail);
   const std::vector<std::uint32_t> Off(h, 0);
   const std::uint32_t aPal[3] = {100, 101, 102};
   constexpr int nDstW = 8;
