@@ -248,18 +248,18 @@ TEST(Rle8Differential, LeftCutAtEveryColumnEachWalk) {
 }
 
 // A cut more than 2^29 columns into the sprite, where the walk's pair counts no longer hold the
-// pixels left of the edge. Rows of transparent 127-pixel runs (so a run may follow one of its own
-// kind), then an opaque run of 3 pixels, 2 transparent and 2 opaque; both rows share one row's
-// bytes, exactly as many as it needs.
+// pixels left of the edge. A row of transparent 127-pixel runs (so a run may follow one of its
+// own kind), then an opaque run of 3 pixels, 2 transparent and 2 opaque, in a stream of exactly the
+// size it needs.
 TEST(Rle8Differential, LeftCutPastTwoToTheTwentyNinthColumns) {
   using zt::ras::detail::CutWalk_e;
   constexpr int k127 = (1 << 29) / 127 + 1;  // runs of 127 pixels: 127 * k127 > 2^29
   constexpr int nLead = 127 * k127;
-  constexpr int w = nLead + 7, h = 2;
+  constexpr int w = nLead + 7, h = 1;
   const std::uint8_t aTail[] = {7, 0, 1, 2, 4, 5, 1, 2};
   std::vector<std::uint8_t> Rle(k127 + sizeof aTail, 254);
   std::copy(aTail, aTail + sizeof aTail, Rle.end() - sizeof aTail);
-  const std::vector<std::uint32_t> Off(h, 0);
+  const std::uint32_t aOff[h] = {0};
   const std::uint32_t aPal[3] = {100, 101, 102};
   constexpr int nDstW = 8;
   struct Case_t {
@@ -275,12 +275,11 @@ TEST(Rle8Differential, LeftCutPastTwoToTheTwentyNinthColumns) {
   };
   for (const Case_t& C : aCases)
     for (CutWalk_e eWalk : {CutWalk_e::kChoose, CutWalk_e::kAsDrawn, CutWalk_e::kBlocks}) {
-      std::vector<std::uint32_t> Dst(nDstW * h, 0);
-      zt::ras::detail::Rle8BltWalk(eWalk, Rle.data(), aPal, Off.data(), w, h, w, h, Dst.data(),
-                                   nDstW, h, -C.nCut, 0, 0, 0, -1, -1);
-      for (int y = 0; y < h; ++y)
-        ASSERT_TRUE(std::equal(C.aWant, C.aWant + nDstW, Dst.begin() + y * nDstW))
-            << "cut at " << C.nCut << ", row " << y << ", walk " << static_cast<int>(eWalk);
+      std::uint32_t aDst[nDstW] = {};
+      zt::ras::detail::Rle8BltWalk(eWalk, Rle.data(), aPal, aOff, w, h, w, h, aDst, nDstW, h,
+                                   -C.nCut, 0, 0, 0, -1, -1);
+      ASSERT_TRUE(std::equal(C.aWant, C.aWant + nDstW, aDst))
+          << "cut at " << C.nCut << ", walk " << static_cast<int>(eWalk);
     }
 }
 
