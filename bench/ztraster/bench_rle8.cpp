@@ -79,6 +79,12 @@ struct Case_t {
   const std::uint32_t* pHalfOff;
   std::vector<std::uint32_t> HalfPal;
   double dMeanRun, dOpaque;  // measured from the stream
+  // Every opaque run of the whole placement: where its pixels go in Dst, where its indices are in
+  // the stream, how many; and the same runs cut into pieces of at most 8 pixels.
+  struct Run_t {
+    std::uint32_t uDst, uIdx, uN;
+  };
+  std::vector<Run_t> Runs, Pieces;
 };
 
 Case_t* MakeCase(int n, double dMeanRun, double dOpaque) {
@@ -110,7 +116,14 @@ Case_t* MakeCase(int n, double dMeanRun, double dOpaque) {
       ++nRuns;
       x += c;
       nOpaquePx += o * c;
-      if (o) C->OpaqueIdx.insert(C->OpaqueIdx.end(), p + 1, p + 1 + c);
+      if (o) {
+        C->OpaqueIdx.insert(C->OpaqueIdx.end(), p + 1, p + 1 + c);
+        const std::uint32_t uDst = static_cast<std::uint32_t>((y + 32) * C->nDst + 32 + x - c);
+        const std::uint32_t uIdx = static_cast<std::uint32_t>(p + 1 - C->pRle);
+        C->Runs.push_back({uDst, uIdx, static_cast<std::uint32_t>(c)});
+        for (int k = 0; k < c; k += 8)
+          C->Pieces.push_back({uDst + k, uIdx + k, std::uint32_t(c - k < 8 ? c - k : 8)});
+      }
       p += o ? c + 1 : 1;
     }
   }
@@ -155,6 +168,47 @@ Case_t* MakeCase(int n, double dMeanRun, double dOpaque) {
   if (!SDL_HasSurfaceRLE(p32)) std::fprintf(stderr, "warning: SDL did not take the RLE path\n");
   C->p32 = p32;
   return C;
+}
+
+// The mean run length a case name carries ("Rle8Blt/512x512/run8/opaque50%/whole").
+double RunOf(const std::string& strCase) {
+  const std::size_t n = strCase.find("/run");
+  return n == std::string::npos ? 0 : std::atof(strCase.c_str() + n + 4);
+}
+
+// Limits of the drawing alone, with no stream to walk: the opaque runs of the whole placement
+// copied at their places from a list, (a) each with the library's copy, whose branches on the
+// length mispredict as the lengths vary, and (b) in pieces of at most 8 pixels, each with a
+// copy that has no branch at all (lane i copies pixel min(i, n - 1), so it writes only inside
+// the piece), the cheapest copy of such runs that never mispredicts.
+void CopyRuns(Case_t* C) {
+  const std::uint32_t* const pPal = C->Pal.data();
+  std::uint32_t* const pDst = C->Dst.data();
+  for (const Case_t::Run_t& R : C->Runs)
+    zt::ras::detail::CopyIdx(pDst + R.uDst, C->pRle + R.uIdx, pPal, static_cast<int>(R.uN));
+}
+
+void CopyPiecesBranchFree(Case_t* C) {
+  const std::uint32_t* const pPal = C->Pal.data();
+  std::uint32_t* const pDst = C->Dst.data();
+  for (const Case_t::Run_t& R : C->Pieces) {
+    std::uint32_t* const q = pDst + R.uDst;
+    const std::uint8_t* const pIdx = C->pRle + R.uIdx;
+    // Written out: as a loop the compiler turns the offsets into vector code and loops again.
+    const std::size_t l = R.uN - 1, o1 = l < 1 ? l : 1, o2 = l < 2 ? l : 2, o3 = l < 3 ? l : 3,
+                      o4 = l < 4 ? l : 4, o5 = l < 5 ? l : 5, o6 = l < 6 ? l : 6;
+    const std::uint32_t P0 = pPal[pIdx[0]], P1 = pPal[pIdx[o1]], P2 = pPal[pIdx[o2]],
+                        P3 = pPal[pIdx[o3]], P4 = pPal[pIdx[o4]], P5 = pPal[pIdx[o5]],
+                        P6 = pPal[pIdx[o6]], P7 = pPal[pIdx[l]];
+    q[0] = P0;
+    q[o1] = P1;
+    q[o2] = P2;
+    q[o3] = P3;
+    q[o4] = P4;
+    q[o5] = P5;
+    q[o6] = P6;
+    q[l] = P7;
+  }
 }
 
 void Register(Case_t* C, const char* pszLabel, const char* pszWhere, int x, int y) {
@@ -203,6 +257,47 @@ void Register(Case_t* C, const char* pszLabel, const char* pszWhere, int x, int 
       }
       Done(St);
     });
+    if (RunOf(strCase) >= 8) {
+      // The peer against ours and against the two limits above, timed in turn in one benchmark
+      // (the machine's speed moves between separate benchmarks): where the peer over a limit is
+      // below the goal for ours, no walk of the stream can reach it.
+      const std::string strPaired = strCase + "/paired/sdl-zt-limits";
+      benchmark::RegisterBenchmark(strPaired.c_str(), [=](benchmark::State& St) {
+        using Clock_t = std::chrono::steady_clock;
+        constexpr int kBlits = 4;
+        Clock_t::duration aT[4] = {};
+        int nX = x, nY = y;
+        for (auto _ : St) {
+          for (int k = 0; k < 4; ++k) {
+            const Clock_t::time_point t0 = Clock_t::now();
+            for (int i = 0; i < kBlits; ++i) {
+              benchmark::DoNotOptimize(nX);
+              if (k == 0) {
+                SDL_Rect rc{x, y, C->n, C->n};
+                SDL_BlitSurface(C->p8, nullptr, C->pDst, &rc);
+              }
+              if (k == 1)
+                zt::ras::Rle8Blt(C->pRle, C->Pal.data(), C->pOff, C->n, C->n, C->n, C->n,
+                                 C->Dst.data(), C->nDst, C->nDst, nX, nY, 0, 0, -1, -1);
+              if (k == 2) CopyRuns(C);
+              if (k == 3) CopyPiecesBranchFree(C);
+              benchmark::ClobberMemory();
+            }
+            aT[k] += Clock_t::now() - t0;
+          }
+        }
+        const double dSdl = std::chrono::duration<double>(aT[0]).count();
+        St.counters["zt"] = dSdl / std::chrono::duration<double>(aT[1]).count();
+        St.counters["runs"] = dSdl / std::chrono::duration<double>(aT[2]).count();
+        St.counters["branch-free"] = dSdl / std::chrono::duration<double>(aT[3]).count();
+      });
+      const std::string strLabel = strCase.substr(8) + ": sdl2-8bit-key / ";
+      zt::bench::AddCounter(strLabel + "zt, in turn with the limits", strPaired, "zt");
+      zt::bench::AddCounter(strLabel + "runs copied from a list (limit, no walk)", strPaired,
+                            "runs");
+      zt::bench::AddCounter(strLabel + "pieces <= 8 px copied with no branch (limit, no walk)",
+                            strPaired, "branch-free");
+    }
   } else if (std::strcmp(pszWhere, "half-off-left") == 0) {
     // Half the columns are drawn: the cost per drawn pixel against the whole sprite's. The
     // separate benchmarks run seconds apart, and on a busy machine their ratio moves with the
@@ -263,12 +358,6 @@ void BM_Encode(benchmark::State& St, std::vector<Px_t>* pImg, int n) {
   }
   St.SetItemsProcessed(static_cast<std::int64_t>(St.iterations()) * n * n);
   St.counters["ns/px"] = benchmark::Counter(double(n) * n * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
-
-// The mean run length a case name carries ("Rle8Blt/512x512/run8/opaque50%/whole").
-double RunOf(const std::string& strCase) {
-  const std::size_t n = strCase.find("/run");
-  return n == std::string::npos ? 0 : std::atof(strCase.c_str() + n + 4);
 }
 
 }  // namespace
