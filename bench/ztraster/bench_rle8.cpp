@@ -215,12 +215,23 @@ std::size_t WalkOnly(const Case_t* C) {
     const std::uint8_t* p = C->pRle + C->pOff[y];
     unsigned n = *p >> 1, x = 0;
     bool bOpaque = (*p & 1) != 0;
-    while (x + n < uEnd) {
-      p += bOpaque ? 1 + n : 1;
+    // A loop per kind, as the drawing branches on the kind: after a transparent run the next
+    // control byte's place does not wait for the load of the last one.
+    for (;;) {
+      while (!bOpaque) {
+        if (x + n >= uEnd) goto Done;
+        x += n;
+        ++p;
+        n = *p >> 1;
+        bOpaque = (*p & 1) != 0;
+      }
+      if (x + n >= uEnd) break;
       x += n;
+      p += 1 + n;
       n = *p >> 1;
       bOpaque = (*p & 1) != 0;
     }
+  Done:
     uSum += static_cast<std::size_t>(p - C->pRle);
   }
   return uSum;
