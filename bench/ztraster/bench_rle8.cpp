@@ -336,6 +336,10 @@ void Register(Case_t* C, const char* pszLabel, const char* pszWhere, int x, int 
       }
       Done(St);
     });
+    // How far ahead of SDL's 8-bit key any blit can get without drawing faster than the gather
+    // loop: the ceiling of sdl2-8bit-key / zt.
+    zt::bench::AddRatio(strCase.substr(8) + ": ceiling of sdl2-8bit-key / zt: sdl2-8bit-key / gather-limit",
+                        strCase + "/sdl2-8bit-key", strCase + "/gather-limit");
     if (C->pFixedEnc && C->Pieces.size() > 0) {
       // The peer against ours and against the limits above, timed in turn in one benchmark (the
       // machine's speed moves between separate benchmarks), and against ours drawing the sprite
@@ -366,6 +370,11 @@ void Register(Case_t* C, const char* pszLabel, const char* pszWhere, int x, int 
            [=] { CopyPiecesBranchFree(C); }},
           {"rmw", "pieces <= 8 px as 8-px read-modify-writes (limit, no walk)",
            [=] { CopyPiecesRmw(C); }},
+          {"gather", "the gather loop (limit, no walk, no runs)", [=] {
+             std::uint32_t* const pOut = C->Dst.data();
+             for (std::size_t i = 0; i < C->OpaqueIdx.size(); ++i)
+               pOut[i] = C->Pal[C->OpaqueIdx[i]];
+           }},
       };
       benchmark::RegisterBenchmark(strPaired.c_str(), [=](benchmark::State& St) {
         using Clock_t = std::chrono::steady_clock;
