@@ -203,6 +203,10 @@ void Register(Case_t* C, const char* pszLabel, const char* pszWhere, int x, int 
       }
       Done(St);
     });
+    // How far ahead of SDL's 8-bit key any blit can get without drawing faster than the gather
+    // loop: the ceiling of sdl2-8bit-key / zt.
+    zt::bench::AddRatio(strCase.substr(8) + ": ceiling of sdl2-8bit-key / zt: sdl2-8bit-key / gather-limit",
+                        strCase + "/sdl2-8bit-key", strCase + "/gather-limit");
   } else if (std::strcmp(pszWhere, "half-off-left") == 0) {
     // Half the columns are drawn: the cost per drawn pixel against the whole sprite's. The
     // separate benchmarks run seconds apart, and on a busy machine their ratio moves with the
