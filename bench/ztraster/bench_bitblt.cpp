@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: Zlib
 // BitBlt of 3-byte pixels beside pixman (PIXMAN_OP_SRC on r8g8b8), SDL2 (SDL_BlitSurface between
 // 24-bit surfaces) and one memcpy of the same bytes (the limit, aligned to 64 bytes at both ends).
-// Two more bounds show what the memory system gives for the case's own layout:
+// More bounds show what the memory system gives for the case's own layout:
 // "memcpy-at-offsets", one memcpy of the same bytes from and to the offsets (mod 64) of the
 // case's first row, and "memcpy-rows", a bare loop of one memcpy per row over the very same rows
-// and pitches.
+// and pitches. The row bounds move the aligned 32-byte blocks the case's rows touch, in
+// straight-line code: "read-rows" only loads the source blocks, "write-rows" only stores to the
+// destination blocks, and "aligned-rows" copies them, each block loaded once and stored once, as
+// if source and destination had the same alignment: the fewest and cheapest moves that read and
+// write the cache lines any copy of these rows must read and write.
 //
 // Source 1024 x 1024, destination 1280 x 1024, regions of 1, 64^2, 256^2, 640^2 and 1024^2
 // pixels at several x (top row 0). glibc's memcpy slows down sharply when the destination lies
@@ -18,11 +22,94 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "ras/ztbitblt.h"
 #include "bench/common/ztbench.h"
 
 namespace {
+
+#if defined(ZT_DETAIL_CPU_X86)
+// The row bounds use 32-byte moves; they run where the processor has them.
+#define ZT_BENCH_AVX2 __attribute__((target("avx2")))
+using Block_t = unsigned char __attribute__((vector_size(32)));
+
+// The aligned 32-byte blocks that rows of nRow bytes from p touch.
+struct Blocks_t {
+  std::uintptr_t nFirst;
+  std::size_t nCount;
+};
+Blocks_t BlocksOf(const unsigned char* p, std::size_t nRow) {
+  const auto a = reinterpret_cast<std::uintptr_t>(p);
+  return {a & ~std::uintptr_t{31}, ((a + nRow + 31) & ~std::uintptr_t{31}) / 32 - a / 32};
+}
+
+// Block kI of a row of kD destination and kS source blocks (either may be 0: only loads, only
+// stores). Each block is loaded once and stored once; a source block beyond the last destination
+// block is folded into it, the last source block serves a destination block beyond it.
+template <std::size_t kI, std::size_t kD, std::size_t kS>
+ZT_BENCH_AVX2 inline __attribute__((always_inline)) void MoveBlock(Block_t& V, const Block_t* pS,
+                                                                   Block_t* pD) {
+  if constexpr (kI < kS) V = kD ? pS[kI] : (V | pS[kI]);
+  if constexpr (kI + 1 == kD && kS == kD + 1) V |= pS[kD];
+  if constexpr (kI < kD) pD[kI] = V;
+}
+
+// Rows in straight-line code, as the copy's own rows are: a loop over a few blocks costs more in
+// branches than the moves do, which would make the bound too slow.
+template <std::size_t kD, std::size_t kS, std::size_t... kI>
+ZT_BENCH_AVX2 void MoveRowsOf(std::uintptr_t nD, std::size_t nDP, std::uintptr_t nS,
+                              std::size_t nSP, int nRows, std::index_sequence<kI...>) {
+  Block_t Acc{};
+  benchmark::DoNotOptimize(Acc);
+  for (int y = 0; y < nRows; ++y) {
+    Block_t V = Acc;
+    (MoveBlock<kI, kD, kS>(V, reinterpret_cast<const Block_t*>(nS + y * nSP),
+                           reinterpret_cast<Block_t*>(nD + y * nDP)),
+     ...);
+    if constexpr (kD == 0) Acc = V;
+  }
+  benchmark::DoNotOptimize(Acc);
+}
+
+using MoveRows_t = void (*)(std::uintptr_t, std::size_t, std::uintptr_t, std::size_t, int);
+template <std::size_t kD, std::size_t kS>
+ZT_BENCH_AVX2 void MoveRows(std::uintptr_t nD, std::size_t nDP, std::uintptr_t nS,
+                            std::size_t nSP, int nRows) {
+  MoveRowsOf<kD, kS>(nD, nDP, nS, nSP, nRows, std::make_index_sequence<(kD ? kD : kS)>());
+}
+
+// Rows of 1..32 blocks (beyond, in the 640^2 and 1024^2 cases, no bound is shown): only loads,
+// only stores, or a copy whose source has one block fewer, as many, or one more.
+constexpr std::size_t kMaxBlocks = 32;
+template <std::size_t... kN>
+constexpr MoveRows_t kMoveRows[][kMaxBlocks] = {
+    {&MoveRows<0, kN + 1>...},
+    {&MoveRows<kN + 1, 0>...},
+    {&MoveRows<kN + 1, kN>...},
+    {&MoveRows<kN + 1, kN + 1>...},
+    {&MoveRows<kN + 1, kN + 2>...}};
+template <std::size_t... kN>
+constexpr auto& MoveRowsTable(std::index_sequence<kN...>) {
+  return kMoveRows<kN...>;
+}
+
+enum class Bound_e { kRead, kWrite, kCopy };
+
+// The bound's rows: the blocks the copy's rows touch (at most kMaxBlocks), moved with aligned
+// loads and stores.
+void MoveAlignedRows(Bound_e eBound, unsigned char* pD, std::size_t nDP, const unsigned char* pS,
+                     std::size_t nSP, std::size_t nRow, int nRows) {
+  const Blocks_t D = BlocksOf(pD, nRow), S = BlocksOf(pS, nRow);
+  const auto& aTable = MoveRowsTable(std::make_index_sequence<kMaxBlocks>());
+  if (eBound == Bound_e::kRead)
+    aTable[0][S.nCount - 1](0, 0, S.nFirst, nSP, nRows);
+  else if (eBound == Bound_e::kWrite)
+    aTable[1][D.nCount - 1](D.nFirst, nDP, 0, 0, nRows);
+  else  // a row's blocks differ by at most one
+    aTable[2 + S.nCount + 1 - D.nCount][D.nCount - 1](D.nFirst, nDP, S.nFirst, nSP, nRows);
+}
+#endif
 
 using zt::ras::PxFmt888_t;
 
@@ -153,6 +240,25 @@ void Register(int n, const char* pszWhere, int x) {
     }
     Done(St);
   });
+#if defined(ZT_DETAIL_CPU_X86)
+  const std::size_t nRow = static_cast<std::size_t>(C.nW) * 3;
+  unsigned char* const pD = Images().pDst + C.nDstX * 3;
+  const unsigned char* const pS = Images().pSrc + C.nSrcX * 3;
+  if (!zt::ras::detail::HasAvx2() || BlocksOf(pD, nRow).nCount > kMaxBlocks ||
+      BlocksOf(pS, nRow).nCount > kMaxBlocks)
+    return;
+  for (const auto& [pszName, eBound] : {std::pair{"read-rows", Bound_e::kRead},
+                                        std::pair{"write-rows", Bound_e::kWrite},
+                                        std::pair{"aligned-rows", Bound_e::kCopy}}) {
+    benchmark::RegisterBenchmark((strCase + "/" + pszName).c_str(), [=](benchmark::State& St) {
+      for (auto _ : St) {
+        MoveAlignedRows(eBound, pD, kDstW * 3, pS, kSrcW * 3, nRow, nH);
+        benchmark::ClobberMemory();
+      }
+      Done(St);
+    });
+  }
+#endif
 }
 
 }  // namespace

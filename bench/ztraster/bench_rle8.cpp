@@ -9,12 +9,14 @@
 // Placements: whole, and half off each side of the destination.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
+#include <emmintrin.h>
 
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -42,7 +44,8 @@ std::uint32_t Word(const Px_t& Px) {
 Px_t Colour(int i) { return {std::uint8_t(i * 3 + 1), std::uint8_t(i * 5), std::uint8_t(i * 11), 255}; }
 
 // Indices per pixel (-1 transparent) of an n x n sprite.
-std::vector<int> MakeSprite(int n, double dMeanRun, double dOpaque, unsigned uSeed) {
+std::vector<int> MakeSprite(int n, double dMeanRun, double dOpaque, unsigned uSeed,
+                            bool bFixed = false) {
   std::mt19937 Gen(uSeed);
   std::uniform_real_distribution<double> U(0.0, 1.0);
   const double aMean[2] = {2 * dMeanRun * (1 - dOpaque), 2 * dMeanRun * dOpaque};  // transparent, opaque
@@ -53,7 +56,10 @@ std::vector<int> MakeSprite(int n, double dMeanRun, double dOpaque, unsigned uSe
     // Geometric length >= 1 with the kind's mean.
     const double q = (aMean[nKind] - 1) / aMean[nKind];
     int nLen = 1;
-    if (q > 0) nLen += static_cast<int>(std::floor(std::log(1 - U(Gen)) / std::log(q)));
+    if (bFixed)
+      nLen = static_cast<int>(aMean[nKind] + 0.5);  // every run of a kind as long as its mean
+    else if (q > 0)
+      nLen += static_cast<int>(std::floor(std::log(1 - U(Gen)) / std::log(q)));
     for (int i = 0; i < nLen && v.size() < static_cast<std::size_t>(n) * n; ++i)
       v.push_back(nKind ? static_cast<int>(Gen() % kColours) : -1);
     nKind ^= 1;
@@ -79,6 +85,18 @@ struct Case_t {
   const std::uint32_t* pHalfOff;
   std::vector<std::uint32_t> HalfPal;
   double dMeanRun, dOpaque;  // measured from the stream
+  // Every opaque run of the whole placement: where its pixels go in Dst, where its indices are in
+  // the stream, how many; and the same runs cut into pieces of at most 8 pixels.
+  struct Run_t {
+    std::uint32_t uDst, uIdx, uN;
+  };
+  std::vector<Run_t> Runs, Pieces;
+  std::vector<std::uint8_t> PaddedRle;  // 8 bytes, then the stream: for loads that end in a piece
+  // The same sprite size, opaque share and mean lengths with every run at its kind's mean.
+  std::unique_ptr<Rle8Enc_t> pFixedEnc;
+  const std::uint8_t* pFixedRle = nullptr;
+  const std::uint32_t* pFixedOff = nullptr;
+  std::vector<std::uint32_t> FixedPal;
 };
 
 Case_t* MakeCase(int n, double dMeanRun, double dOpaque) {
@@ -110,10 +128,19 @@ Case_t* MakeCase(int n, double dMeanRun, double dOpaque) {
       ++nRuns;
       x += c;
       nOpaquePx += o * c;
-      if (o) C->OpaqueIdx.insert(C->OpaqueIdx.end(), p + 1, p + 1 + c);
+      if (o) {
+        C->OpaqueIdx.insert(C->OpaqueIdx.end(), p + 1, p + 1 + c);
+        const std::uint32_t uDst = static_cast<std::uint32_t>((y + 32) * C->nDst + 32 + x - c);
+        const std::uint32_t uIdx = static_cast<std::uint32_t>(p + 1 - C->pRle);
+        C->Runs.push_back({uDst, uIdx, static_cast<std::uint32_t>(c)});
+        for (int k = 0; k < c; k += 8)
+          C->Pieces.push_back({uDst + k, uIdx + k, std::uint32_t(c - k < 8 ? c - k : 8)});
+      }
       p += o ? c + 1 : 1;
     }
   }
+  C->PaddedRle.assign(8, 0);
+  C->PaddedRle.insert(C->PaddedRle.end(), C->pRle, C->pRle + nRle);
   C->dMeanRun = double(n) * n / nRuns;
   C->dOpaque = double(nOpaquePx) / (double(n) * n);
 
@@ -127,6 +154,17 @@ Case_t* MakeCase(int n, double dMeanRun, double dOpaque) {
     C->pHalfEnc->GetPal(pPal, nPal);
     C->pHalfEnc->GetOff(C->pHalfOff, nOff);
     for (int i = 0; i < nPal; ++i) C->HalfPal.push_back(Word(pPal[i]));
+  }
+
+  if (dMeanRun >= 8) {
+    std::vector<Px_t> Fixed;
+    for (int i : MakeSprite(n, dMeanRun, dOpaque, 7, true))
+      Fixed.push_back(i < 0 ? Px_t{0, 0, 0, 0} : Colour(i));
+    C->pFixedEnc = std::make_unique<Rle8Enc_t>(Fixed.data(), n, n);
+    C->pFixedEnc->GetRle(C->pFixedRle, nRle);
+    C->pFixedEnc->GetPal(pPal, nPal);
+    C->pFixedEnc->GetOff(C->pFixedOff, nOff);
+    for (int i = 0; i < nPal; ++i) C->FixedPal.push_back(Word(pPal[i]));
   }
 
   C->Dst.assign(static_cast<std::size_t>(C->nDst) * C->nDst, 0);
@@ -155,6 +193,101 @@ Case_t* MakeCase(int n, double dMeanRun, double dOpaque) {
   if (!SDL_HasSurfaceRLE(p32)) std::fprintf(stderr, "warning: SDL did not take the RLE path\n");
   C->p32 = p32;
   return C;
+}
+
+// The mean run length a case name carries ("Rle8Blt/512x512/run8/opaque50%/whole").
+double RunOf(const std::string& strCase) {
+  const std::size_t n = strCase.find("/run");
+  return n == std::string::npos ? 0 : std::atof(strCase.c_str() + n + 4);
+}
+
+// Limits of the parts of the drawing, for the whole placement. The walk alone: every row's runs
+// passed as the drawing passes them, nothing written. The copies alone, with no stream to walk:
+// the opaque runs copied at their places from a list, (a) each with the library's copy, whose
+// branches on the length mispredict as the lengths vary, (b) in pieces of at most 8 pixels, each
+// with a copy that has no branch at all (lane i copies pixel min(i, n - 1), so it writes only
+// inside the piece), (c) the same pieces as one 8-pixel read-modify-write each (the 8 indices
+// in one load, the pixels past the piece written back as read; the destination has room).
+std::size_t WalkOnly(const Case_t* C) {
+  const unsigned uEnd = static_cast<unsigned>(C->n);
+  std::size_t uSum = 0;
+  for (int y = 0; y < C->n; ++y) {
+    const std::uint8_t* p = C->pRle + C->pOff[y];
+    unsigned n = *p >> 1, x = 0;
+    bool bOpaque = (*p & 1) != 0;
+    // A loop per kind, as the drawing branches on the kind: after a transparent run the next
+    // control byte's place does not wait for the load of the last one.
+    for (;;) {
+      while (!bOpaque) {
+        if (x + n >= uEnd) goto Done;
+        x += n;
+        ++p;
+        n = *p >> 1;
+        bOpaque = (*p & 1) != 0;
+      }
+      if (x + n >= uEnd) break;
+      x += n;
+      p += 1 + n;
+      n = *p >> 1;
+      bOpaque = (*p & 1) != 0;
+    }
+  Done:
+    uSum += static_cast<std::size_t>(p - C->pRle);
+  }
+  return uSum;
+}
+
+void CopyRuns(Case_t* C) {
+  const std::uint32_t* const pPal = C->Pal.data();
+  std::uint32_t* const pDst = C->Dst.data();
+  for (const Case_t::Run_t& R : C->Runs)
+    zt::ras::detail::CopyIdx(pDst + R.uDst, C->pRle + R.uIdx, pPal, static_cast<int>(R.uN));
+}
+
+void CopyPiecesBranchFree(Case_t* C) {
+  const std::uint32_t* const pPal = C->Pal.data();
+  std::uint32_t* const pDst = C->Dst.data();
+  for (const Case_t::Run_t& R : C->Pieces) {
+    std::uint32_t* const q = pDst + R.uDst;
+    const std::uint8_t* const pIdx = C->pRle + R.uIdx;
+    // Written out: as a loop the compiler turns the offsets into vector code and loops again.
+    const std::size_t l = R.uN - 1, o1 = l < 1 ? l : 1, o2 = l < 2 ? l : 2, o3 = l < 3 ? l : 3,
+                      o4 = l < 4 ? l : 4, o5 = l < 5 ? l : 5, o6 = l < 6 ? l : 6;
+    const std::uint32_t P0 = pPal[pIdx[0]], P1 = pPal[pIdx[o1]], P2 = pPal[pIdx[o2]],
+                        P3 = pPal[pIdx[o3]], P4 = pPal[pIdx[o4]], P5 = pPal[pIdx[o5]],
+                        P6 = pPal[pIdx[o6]], P7 = pPal[pIdx[l]];
+    q[0] = P0;
+    q[o1] = P1;
+    q[o2] = P2;
+    q[o3] = P3;
+    q[o4] = P4;
+    q[o5] = P5;
+    q[o6] = P6;
+    q[l] = P7;
+  }
+}
+
+alignas(16) constexpr std::int32_t kLaneMask[16] = {-1, -1, -1, -1, -1, -1, -1, -1,
+                                                    0,  0,  0,  0,  0,  0,  0,  0};
+
+void CopyPiecesRmw(Case_t* C) {
+  const std::uint32_t* const pPal = C->Pal.data();
+  std::uint32_t* const pDst = C->Dst.data();
+  for (const Case_t::Run_t& R : C->Pieces) {
+    const unsigned n = R.uN;
+    std::uint64_t u;  // the piece's indices in the low bytes, zeros (a valid index) above
+    std::memcpy(&u, C->PaddedRle.data() + R.uIdx + n, 8);
+    u >>= 64 - 8 * n;
+    auto P = [&](int i) { return _mm_cvtsi32_si128(static_cast<int>(pPal[(u >> 8 * i) & 255])); };
+    const __m128i Lo = _mm_unpacklo_epi64(_mm_unpacklo_epi32(P(0), P(1)), _mm_unpacklo_epi32(P(2), P(3)));
+    const __m128i Hi = _mm_unpacklo_epi64(_mm_unpacklo_epi32(P(4), P(5)), _mm_unpacklo_epi32(P(6), P(7)));
+    const __m128i M0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kLaneMask + 8 - n));
+    const __m128i M1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kLaneMask + 12 - n));
+    __m128i* const q = reinterpret_cast<__m128i*>(pDst + R.uDst);
+    const __m128i D0 = _mm_loadu_si128(q), D1 = _mm_loadu_si128(q + 1);
+    _mm_storeu_si128(q, _mm_or_si128(_mm_and_si128(M0, Lo), _mm_andnot_si128(M0, D0)));
+    _mm_storeu_si128(q + 1, _mm_or_si128(_mm_and_si128(M1, Hi), _mm_andnot_si128(M1, D1)));
+  }
 }
 
 void Register(Case_t* C, const char* pszLabel, const char* pszWhere, int x, int y) {
@@ -207,6 +340,63 @@ void Register(Case_t* C, const char* pszLabel, const char* pszWhere, int x, int 
     // loop: the ceiling of sdl2-8bit-key / zt.
     zt::bench::AddRatio(strCase.substr(8) + ": ceiling of sdl2-8bit-key / zt: sdl2-8bit-key / gather-limit",
                         strCase + "/sdl2-8bit-key", strCase + "/gather-limit");
+    if (C->pFixedEnc && C->Pieces.size() > 0) {
+      // The peer against ours and against the limits above, timed in turn in one benchmark (the
+      // machine's speed moves between separate benchmarks), and against ours drawing the sprite
+      // whose runs all have their kind's mean length (so that no branch on a length mispredicts).
+      const std::string strPaired = strCase + "/paired/sdl-zt-limits";
+      struct Turn_t {
+        const char* pszCounter;
+        const char* pszLabel;
+        std::function<void()> fn;
+      };
+      const std::vector<Turn_t> vTurns = {
+          {"sdl", "", [=] {
+             SDL_Rect rc{x, y, C->n, C->n};
+             SDL_BlitSurface(C->p8, nullptr, C->pDst, &rc);
+           }},
+          {"zt", "zt, in turn with the limits", [=] {
+             zt::ras::Rle8Blt(C->pRle, C->Pal.data(), C->pOff, C->n, C->n, C->n, C->n,
+                              C->Dst.data(), C->nDst, C->nDst, x, y, 0, 0, -1, -1);
+           }},
+          {"zt-fixed", "zt, every run at its kind's mean length", [=] {
+             zt::ras::Rle8Blt(C->pFixedRle, C->FixedPal.data(), C->pFixedOff, C->n, C->n, C->n,
+                              C->n, C->Dst.data(), C->nDst, C->nDst, x, y, 0, 0, -1, -1);
+           }},
+          {"walk", "the walk alone, nothing written (limit)",
+           [=] { benchmark::DoNotOptimize(WalkOnly(C)); }},
+          {"runs", "runs copied from a list (limit, no walk)", [=] { CopyRuns(C); }},
+          {"branch-free", "pieces <= 8 px copied with no branch (limit, no walk)",
+           [=] { CopyPiecesBranchFree(C); }},
+          {"rmw", "pieces <= 8 px as 8-px read-modify-writes (limit, no walk)",
+           [=] { CopyPiecesRmw(C); }},
+          {"gather", "the gather loop (limit, no walk, no runs)", [=] {
+             std::uint32_t* const pOut = C->Dst.data();
+             for (std::size_t i = 0; i < C->OpaqueIdx.size(); ++i)
+               pOut[i] = C->Pal[C->OpaqueIdx[i]];
+           }},
+      };
+      benchmark::RegisterBenchmark(strPaired.c_str(), [=](benchmark::State& St) {
+        using Clock_t = std::chrono::steady_clock;
+        constexpr int kBlits = 4;
+        std::vector<Clock_t::duration> vT(vTurns.size());
+        for (auto _ : St)
+          for (std::size_t k = 0; k < vTurns.size(); ++k) {
+            const Clock_t::time_point t0 = Clock_t::now();
+            for (int i = 0; i < kBlits; ++i) {
+              vTurns[k].fn();
+              benchmark::ClobberMemory();
+            }
+            vT[k] += Clock_t::now() - t0;
+          }
+        const double dSdl = std::chrono::duration<double>(vT[0]).count();
+        for (std::size_t k = 1; k < vTurns.size(); ++k)
+          St.counters[vTurns[k].pszCounter] = dSdl / std::chrono::duration<double>(vT[k]).count();
+      });
+      const std::string strLabel = strCase.substr(8) + ": sdl2-8bit-key / ";
+      for (std::size_t k = 1; k < vTurns.size(); ++k)
+        zt::bench::AddCounter(strLabel + vTurns[k].pszLabel, strPaired, vTurns[k].pszCounter);
+    }
   } else if (std::strcmp(pszWhere, "half-off-left") == 0) {
     // Half the columns are drawn: the cost per drawn pixel against the whole sprite's. The
     // separate benchmarks run seconds apart, and on a busy machine their ratio moves with the
@@ -267,12 +457,6 @@ void BM_Encode(benchmark::State& St, std::vector<Px_t>* pImg, int n) {
   }
   St.SetItemsProcessed(static_cast<std::int64_t>(St.iterations()) * n * n);
   St.counters["ns/px"] = benchmark::Counter(double(n) * n * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
-
-// The mean run length a case name carries ("Rle8Blt/512x512/run8/opaque50%/whole").
-double RunOf(const std::string& strCase) {
-  const std::size_t n = strCase.find("/run");
-  return n == std::string::npos ? 0 : std::atof(strCase.c_str() + n + 4);
 }
 
 }  // namespace

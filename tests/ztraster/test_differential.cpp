@@ -186,6 +186,51 @@ TEST(Rle8Differential, RowsLongerThanOneRun) {
     }
 }
 
+// One opaque run of every length 1..127 after 0 or 9 and before 0, 1 or 9 transparent pixels
+// (0: the run starts or ends its row), in a second row mirrored, so that the stream ends with
+// either kind. The clip's right edge goes through every column, with and without a left edge
+// inside the run, in a destination whose rows end right after the sprite, between guard pixels:
+// a run's copy must write only inside the run and the clip, and read no index past the run (the
+// stream and the palette are exact-size copies).
+TEST(Rle8Differential, EveryRunLengthAgainstTheClipAndRowEnds) {
+  constexpr std::uint32_t kGuard = 0x5a5a5a5au, kOld = 0x01010101u;
+  constexpr int kPad = 16;
+  std::vector<std::uint32_t> Block, Ref;
+  for (int nLen = 1; nLen <= 127; ++nLen)
+    for (int nBefore : {0, 9})
+      for (int nAfter : {0, 1, 9}) {
+        const int w = nBefore + nLen + nAfter;
+        std::vector<Px8888_t> Img(2 * static_cast<std::size_t>(w), Px8888_t{0, 0, 0, 0});
+        for (int x = nBefore; x < nBefore + nLen; ++x) {
+          Img[static_cast<std::size_t>(x)] = {std::uint8_t(x), 1, 2, 255};
+          Img[static_cast<std::size_t>(2 * w - 1 - x)] = {std::uint8_t(x), 3, 4, 255};
+        }
+        const Rle8Enc_t Enc(Img.data(), w, 2);
+        ASSERT_EQ(zt::test::CheckStream(Enc, Img, w, 2), "") << nLen;
+        const Arrays_t A(Enc);
+        for (int nX : {0, 3}) {
+          const int nDstW = nX + w;
+          const std::size_t uPx = 2 * static_cast<std::size_t>(nDstW);
+          for (int nX0 : {0, nX + nBefore + nLen / 2})
+            for (int nX1 = nX; nX1 <= nDstW; ++nX1) {
+              Block.assign(uPx + 2 * kPad, kGuard);
+              std::fill(Block.begin() + kPad, Block.end() - kPad, kOld);
+              Rle8Blt(A.Rle.data(), A.Pal.data(), A.Off.data(), w, 2, w, 2, Block.data() + kPad,
+                      nDstW, 2, nX, 0, nX0, 0, nX1, -1);
+              Ref.assign(uPx, kOld);
+              zt::test::ReferenceSprite(Img, w, 2, Ref, nDstW, 2, nX, 0, {nX0, 0, nX1, -1});
+              const bool bSame = std::equal(Ref.begin(), Ref.end(), Block.begin() + kPad);
+              auto IsGuard = [](std::uint32_t u) { return u == kGuard; };
+              const bool bGuards = std::all_of(Block.begin(), Block.begin() + kPad, IsGuard) &&
+                                   std::all_of(Block.end() - kPad, Block.end(), IsGuard);
+              ASSERT_TRUE(bSame && bGuards)
+                  << "run of " << nLen << " after " << nBefore << ", before " << nAfter << ", at "
+                  << nX << ", clip " << nX0 << " .. " << nX1 << (bSame ? ": guard written" : "");
+            }
+        }
+      }
+}
+
 // Rows of their own run lengths, each row's mean taken from kMeans in turn: single pixels, short
 // runs, runs around 127 pixels (split by the encoder) and whole rows of one kind.
 std::vector<Px8888_t> RowsOfMixedRuns(Rand_t& R, int w, int h, std::vector<int> vMeans) {
