@@ -250,7 +250,8 @@ void Register(int n, const char* pszWhere, int x) {
   for (const auto& [pszName, eBound] : {std::pair{"read-rows", Bound_e::kRead},
                                         std::pair{"write-rows", Bound_e::kWrite},
                                         std::pair{"aligned-rows", Bound_e::kCopy}}) {
-    benchmark::RegisterBenchmark((strCase + "/" + pszName).c_str(), [=](benchmark::State& St) {
+    // A structured binding cannot be captured in C++17: the lambda takes a copy.
+    benchmark::RegisterBenchmark((strCase + "/" + pszName).c_str(), [=, eBound = eBound](benchmark::State& St) {
       for (auto _ : St) {
         MoveAlignedRows(eBound, pD, kDstW * 3, pS, kSrcW * 3, nRow, nH);
         benchmark::ClobberMemory();
