@@ -290,6 +290,27 @@ void CopyPiecesRmw(Case_t* C) {
   }
 }
 
+// Runs each of vFns nBlits times in turn, every iteration, and returns the seconds each took in
+// all. Separate benchmarks run seconds apart and the machine's speed moves between them; in turn,
+// all of them see the same moments.
+std::vector<double> TimeInTurn(benchmark::State& St, const std::vector<std::function<void()>>& vFns,
+                               int nBlits) {
+  using Clock_t = std::chrono::steady_clock;
+  std::vector<Clock_t::duration> vT(vFns.size());
+  for (auto _ : St)
+    for (std::size_t k = 0; k < vFns.size(); ++k) {
+      const Clock_t::time_point t0 = Clock_t::now();
+      for (int i = 0; i < nBlits; ++i) {
+        vFns[k]();
+        benchmark::ClobberMemory();
+      }
+      vT[k] += Clock_t::now() - t0;
+    }
+  std::vector<double> vSeconds;
+  for (const Clock_t::duration& t : vT) vSeconds.push_back(std::chrono::duration<double>(t).count());
+  return vSeconds;
+}
+
 void Register(Case_t* C, const char* pszLabel, const char* pszWhere, int x, int y) {
   char szCase[128];
   std::snprintf(szCase, sizeof szCase, "Rle8Blt/%dx%d/%s/%s", C->n, C->n, pszLabel, pszWhere);
@@ -377,21 +398,10 @@ void Register(Case_t* C, const char* pszLabel, const char* pszWhere, int x, int 
            }},
       };
       benchmark::RegisterBenchmark(strPaired.c_str(), [=](benchmark::State& St) {
-        using Clock_t = std::chrono::steady_clock;
-        constexpr int kBlits = 4;
-        std::vector<Clock_t::duration> vT(vTurns.size());
-        for (auto _ : St)
-          for (std::size_t k = 0; k < vTurns.size(); ++k) {
-            const Clock_t::time_point t0 = Clock_t::now();
-            for (int i = 0; i < kBlits; ++i) {
-              vTurns[k].fn();
-              benchmark::ClobberMemory();
-            }
-            vT[k] += Clock_t::now() - t0;
-          }
-        const double dSdl = std::chrono::duration<double>(vT[0]).count();
-        for (std::size_t k = 1; k < vTurns.size(); ++k)
-          St.counters[vTurns[k].pszCounter] = dSdl / std::chrono::duration<double>(vT[k]).count();
+        std::vector<std::function<void()>> vFns;
+        for (const Turn_t& T : vTurns) vFns.push_back(T.fn);
+        const std::vector<double> vT = TimeInTurn(St, vFns, 4);
+        for (std::size_t k = 1; k < vTurns.size(); ++k) St.counters[vTurns[k].pszCounter] = vT[0] / vT[k];
       });
       const std::string strLabel = strCase.substr(8) + ": sdl2-8bit-key / ";
       for (std::size_t k = 1; k < vTurns.size(); ++k)
@@ -420,27 +430,10 @@ void Register(Case_t* C, const char* pszLabel, const char* pszWhere, int x, int 
                        C->nDst, C->nDst, nX, nY, 0, 0, -1, -1);
     };
     benchmark::RegisterBenchmark((strCase + "/paired/whole-cut-limit").c_str(), [=](benchmark::State& St) {
-      using Clock_t = std::chrono::steady_clock;
-      constexpr int kBlits = 8;
-      Clock_t::duration aT[3] = {};
-      int nX = x, nY = y;
-      for (auto _ : St) {
-        for (int k = 0; k < 3; ++k) {
-          const Clock_t::time_point t0 = Clock_t::now();
-          for (int i = 0; i < kBlits; ++i) {
-            benchmark::DoNotOptimize(nX);
-            if (k == 0) Sprite(32, nY);
-            if (k == 1) Sprite(nX, nY);
-            if (k == 2) Half(0, nY);
-            benchmark::ClobberMemory();
-          }
-          aT[k] += Clock_t::now() - t0;
-        }
-      }
-      St.counters["cut"] = dScale * std::chrono::duration<double>(aT[1]).count() /
-                           std::chrono::duration<double>(aT[0]).count();
-      St.counters["limit"] = dScale * std::chrono::duration<double>(aT[2]).count() /
-                             std::chrono::duration<double>(aT[0]).count();
+      const std::vector<double> vT =
+          TimeInTurn(St, {[=] { Sprite(32, y); }, [=] { Sprite(x, y); }, [=] { Half(0, y); }}, 8);
+      St.counters["cut"] = dScale * vT[1] / vT[0];
+      St.counters["limit"] = dScale * vT[2] / vT[0];
     });
     zt::bench::AddCounter(strCase.substr(8) + ": cost per drawn pixel / whole sprite's",
                           strCase + "/paired/whole-cut-limit", "cut", zt::bench::AtMost(1.3));
