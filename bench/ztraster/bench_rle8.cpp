@@ -84,6 +84,8 @@ struct Case_t {
   const std::uint8_t* pHalfRle;
   const std::uint32_t* pHalfOff;
   std::vector<std::uint32_t> HalfPal;
+  // Where the walk of a half-off-left placement stops in each row, found once.
+  std::vector<zt::ras::detail::CutAt_t> HalfCuts;
   double dMeanRun, dOpaque;  // measured from the stream
   // Every opaque run of the whole placement: where its pixels go in Dst, where its indices are in
   // the stream, how many; and the same runs cut into pieces of at most 8 pixels.
@@ -154,6 +156,8 @@ Case_t* MakeCase(int n, double dMeanRun, double dOpaque) {
     C->pHalfEnc->GetPal(pPal, nPal);
     C->pHalfEnc->GetOff(C->pHalfOff, nOff);
     for (int i = 0; i < nPal; ++i) C->HalfPal.push_back(Word(pPal[i]));
+    C->HalfCuts.resize(static_cast<std::size_t>(n));
+    zt::ras::detail::WalkCuts(C->pRle, C->pOff, n, static_cast<unsigned>(h), C->HalfCuts.data());
   }
 
   if (dMeanRun >= 8) {
@@ -287,6 +291,22 @@ void CopyPiecesRmw(Case_t* C) {
     const __m128i D0 = _mm_loadu_si128(q), D1 = _mm_loadu_si128(q + 1);
     _mm_storeu_si128(q, _mm_or_si128(_mm_and_si128(M0, Lo), _mm_andnot_si128(M0, D0)));
     _mm_storeu_si128(q + 1, _mm_or_si128(_mm_and_si128(M1, Hi), _mm_andnot_si128(M1, D1)));
+  }
+}
+
+// The drawing part of the half-off-left blit at row nY: each row drawn from where the walk
+// stopped, found beforehand, as the blit draws the rows of a block it walked; nothing is walked.
+void DrawFromCuts(Case_t* C, int nY) {
+  const unsigned uCut = static_cast<unsigned>(C->n / 2), uEnd = static_cast<unsigned>(C->n);
+  std::uint32_t* pQRow = C->Dst.data() + static_cast<std::size_t>(nY) * C->nDst;
+  for (int i = 0; i < C->n; ++i, pQRow += C->nDst) {
+    const unsigned uN = C->pRle[C->pOff[i]] >> 1;
+    ZT_CHECK(uN > 0);
+    const std::uint8_t* p = C->HalfCuts[i].p;
+    const unsigned uLeft = C->HalfCuts[i].uR2 >> 1;
+    const bool bOpaque = (*p & 1) != 0;
+    zt::ras::detail::DrawRow(bOpaque ? p + uLeft : p, (*p >> 1) - uLeft, bOpaque, uCut, uEnd,
+                             pQRow, C->Pal.data());
   }
 }
 
@@ -431,15 +451,23 @@ void Register(Case_t* C, const char* pszLabel, const char* pszWhere, int x, int 
     };
     benchmark::RegisterBenchmark((strCase + "/paired/whole-cut-limit").c_str(), [=](benchmark::State& St) {
       const std::vector<double> vT =
-          TimeInTurn(St, {[=] { Sprite(32, y); }, [=] { Sprite(x, y); }, [=] { Half(0, y); }}, 8);
+          TimeInTurn(St,
+                     {[=] { Sprite(32, y); }, [=] { Sprite(x, y); }, [=] { Half(0, y); },
+                      [=] { DrawFromCuts(C, y); }},
+                     8);
       St.counters["cut"] = dScale * vT[1] / vT[0];
       St.counters["limit"] = dScale * vT[2] / vT[0];
+      St.counters["walk-free"] = dScale * vT[3] / vT[0];
     });
     zt::bench::AddCounter(strCase.substr(8) + ": cost per drawn pixel / whole sprite's",
                           strCase + "/paired/whole-cut-limit", "cut", zt::bench::AtMost(1.3));
     zt::bench::AddCounter(
         strCase.substr(8) + ": limit, the drawn half as a sprite: per drawn pixel / whole sprite's",
         strCase + "/paired/whole-cut-limit", "limit");
+    zt::bench::AddCounter(strCase.substr(8) +
+                              ": limit, the cut sprite drawn from row starts found beforehand "
+                              "(no walk): per drawn pixel / whole sprite's",
+                          strCase + "/paired/whole-cut-limit", "walk-free");
   }
 }
 
