@@ -332,34 +332,38 @@ void Rle8BltWalk(CutWalk_e eWalk, const std::uint8_t* pRle, const Px_T* pPal,
   }
   // Cut on the left. Rows with many runs left of the edge are walked several at a time, in
   // blocks, before they are drawn; rows with few are walked as they are drawn, since there a
-  // block's own cost per row would outweigh the overlap. The steps counted in a few rows walked
-  // as they are drawn choose the way for the first block, and each block's for the next.
-  constexpr int kFirst = 4;
-  constexpr int kBlock = 128;
+  // block's own cost per row would outweigh the overlap. The steps counted in the first kFirst
+  // rows walked as drawn choose the way for the first block, and each block's (kBlock rows) for
+  // the next. The loops bound their rows by pointers: with a row count, a block count and the
+  // height live as well, the loop that walks rows as drawn ran out of registers.
+  constexpr unsigned kFirst = 4;
+  constexpr unsigned kBlock = 128;
   constexpr unsigned kBlockSteps = 3;  // mean steps per row from which blocks pay
+  const std::uint32_t* const pRowEnd = pRow + nH;
+  const bool bChoose = eWalk == CutWalk_e::kChoose;
+  bool bBlocks = eWalk == CutWalk_e::kBlocks;
+  unsigned uRows = kFirst;  // the rows walked before the next choice
   CutAt_t aCut[kBlock];
-  unsigned uSteps = 0;
-  for (int nRow0 = 0, nRows = 0; nRow0 < nH; nRow0 += nRows) {
-    const bool bBlock = eWalk == CutWalk_e::kChoose
-                            ? nRow0 > 0 && uSteps >= kBlockSteps * static_cast<unsigned>(nRows)
-                            : eWalk == CutWalk_e::kBlocks;
-    nRows = nRow0 > 0 ? kBlock : kFirst;
-    if (nRows > nH - nRow0) nRows = nH - nRow0;
-    uSteps = 0;
-    if (bBlock) {
-      uSteps = WalkCuts(pRle, pRow, nRows, uCut, aCut);
-      for (int i = 0; i < nRows; ++i, ++pRow) {
+  for (;;) {
+    const std::size_t nLeft = static_cast<std::size_t>(pRowEnd - pRow);
+    if (uRows > nLeft) uRows = static_cast<unsigned>(nLeft);
+    const std::uint32_t* const pNext = pRow + uRows;  // where the next choice is made
+    unsigned uSteps = 0;
+    if (bBlocks) {
+      uSteps = WalkCuts(pRle, pRow, static_cast<int>(uRows), uCut, aCut);
+      for (const CutAt_t* pCut = aCut;; ++pCut) {
         const unsigned uN = pRle[*pRow] >> 1;
         ZT_CHECK(uN > 0);
-        const std::uint8_t* p = aCut[i].p;
-        const unsigned uLeft = aCut[i].uR2 >> 1;  // pixels of the run left of the edge
+        const std::uint8_t* p = pCut->p;
+        const unsigned uLeft = pCut->uR2 >> 1;  // pixels of the run left of the edge
         const bool bOpaque = (*p & 1) != 0;
         if (!DrawRow(bOpaque ? p + uLeft : p, (*p >> 1) - uLeft, bOpaque, uCut, uEnd, pQRow, pPal))
           return NullPalette();
-        if (nRow0 + i + 1 < nH) pQRow += nDstW;
+        if (++pRow == pNext) break;
+        pQRow += nDstW;
       }
     } else {
-      for (int i = 0; i < nRows; ++i, ++pRow) {
+      for (;;) {
         const std::uint8_t* p = pRle + *pRow;
         unsigned n = *p >> 1;
         const unsigned uN = n;
@@ -367,9 +371,14 @@ void Rle8BltWalk(CutWalk_e eWalk, const std::uint8_t* pRle, const Px_T* pPal,
         bool bOpaque = (*p & 1) != 0;
         uSteps += WalkCutInline(p, n, bOpaque, uCut);
         if (!DrawRow(p, n, bOpaque, uCut, uEnd, pQRow, pPal)) return NullPalette();
-        if (nRow0 + i + 1 < nH) pQRow += nDstW;
+        if (++pRow == pNext) break;
+        pQRow += nDstW;
       }
     }
+    if (pRow == pRowEnd) return;
+    pQRow += nDstW;
+    if (bChoose) bBlocks = uSteps >= kBlockSteps * uRows;
+    uRows = kBlock;
   }
 }
 
