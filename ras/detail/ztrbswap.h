@@ -218,8 +218,7 @@ __attribute__((target("avx2"))) inline void RbRun32Avx2(const std::uint8_t* pS, 
 }
 #endif
 
-// nRows runs of nPx pixels: run k from pS + k * nSStep to pD + k * nDStep. Each way has its own
-// loop over the runs, so that short rows pay for no call or choice per row.
+// nRuns runs of nPx pixels: run k from pS + k * nSStep to pD + k * nDStep.
 struct RbRuns_t {
   const std::uint8_t* pS;
   std::ptrdiff_t nSStep;
@@ -228,7 +227,13 @@ struct RbRuns_t {
   std::size_t nPx, nRuns;
 };
 
-inline void RbRunsWords(bool b32, const RbRuns_t& R) {
+using RbRunFn_t = void (*)(const std::uint8_t*, std::uint8_t*, std::size_t);
+
+// The loop over the runs, one per way: each entry point below flattens it with the way's run
+// functions into one function of the way's instruction set, so that short rows pay for no call
+// or choice per row.
+template <RbRunFn_t Run24, RbRunFn_t Run32>
+inline void RbForRuns(bool b32, const RbRuns_t& R) {
   // Copies: a store through a byte pointer could change R for all the compiler knows.
   const std::uint8_t* pS = R.pS;
   std::uint8_t* pD = R.pD;
@@ -237,41 +242,21 @@ inline void RbRunsWords(bool b32, const RbRuns_t& R) {
   for (std::size_t k = 0; k < nRuns; ++k) {
     const std::ptrdiff_t n = static_cast<std::ptrdiff_t>(k);
     if (b32)
-      RbSwap32Words(pS + n * nSStep, pD + n * nDStep, nPx);
+      Run32(pS + n * nSStep, pD + n * nDStep, nPx);
     else
-      RbSwap24Words(pS + n * nSStep, pD + n * nDStep, nPx);
+      Run24(pS + n * nSStep, pD + n * nDStep, nPx);
   }
 }
+
+inline void RbRunsWords(bool b32, const RbRuns_t& R) { RbForRuns<RbSwap24Words, RbSwap32Words>(b32, R); }
 
 #if defined(ZT_DETAIL_RBSWAP_LANES)
-inline void RbRunsSse2(bool b32, const RbRuns_t& R) {
-  // Copies: a store through a byte pointer could change R for all the compiler knows.
-  const std::uint8_t* pS = R.pS;
-  std::uint8_t* pD = R.pD;
-  const std::ptrdiff_t nSStep = R.nSStep, nDStep = R.nDStep;
-  const std::size_t nPx = R.nPx, nRuns = R.nRuns;
-  for (std::size_t k = 0; k < nRuns; ++k) {
-    const std::ptrdiff_t n = static_cast<std::ptrdiff_t>(k);
-    if (b32)
-      RbRun32Sse2(pS + n * nSStep, pD + n * nDStep, nPx);
-    else
-      RbRun24Sse2(pS + n * nSStep, pD + n * nDStep, nPx);
-  }
+__attribute__((flatten)) inline void RbRunsSse2(bool b32, const RbRuns_t& R) {
+  RbForRuns<RbRun24Sse2, RbRun32Sse2>(b32, R);
 }
 
-__attribute__((target("avx2"))) inline void RbRunsAvx2(bool b32, const RbRuns_t& R) {
-  // Copies: a store through a byte pointer could change R for all the compiler knows.
-  const std::uint8_t* pS = R.pS;
-  std::uint8_t* pD = R.pD;
-  const std::ptrdiff_t nSStep = R.nSStep, nDStep = R.nDStep;
-  const std::size_t nPx = R.nPx, nRuns = R.nRuns;
-  for (std::size_t k = 0; k < nRuns; ++k) {
-    const std::ptrdiff_t n = static_cast<std::ptrdiff_t>(k);
-    if (b32)
-      RbRun32Avx2(pS + n * nSStep, pD + n * nDStep, nPx);
-    else
-      RbRun24Avx2(pS + n * nSStep, pD + n * nDStep, nPx);
-  }
+__attribute__((target("avx2"), flatten)) inline void RbRunsAvx2(bool b32, const RbRuns_t& R) {
+  RbForRuns<RbRun24Avx2, RbRun32Avx2>(b32, R);
 }
 #endif
 
