@@ -284,9 +284,10 @@ inline void RbSwapRuns(RbPath_e ePath, bool b32, const RbRuns_t& R) {
 
 // A stored image of nH rows of nW pixels of nPxBytes (3 or 4) bytes at pIn into R, G, B (, A)
 // order with the top row first at pOut; bBottomFirst: pIn holds the bottom row first. pOut is
-// pIn (in place) or does not overlap it.
+// pIn (in place) or does not overlap it. An image without pixels is left alone.
 inline void RbSwapImage(RbPath_e ePath, const std::uint8_t* pIn, std::uint8_t* pOut, std::size_t nW,
                         std::size_t nH, std::size_t nPxBytes, bool bBottomFirst) {
+  if (nW == 0 || nH == 0) return;
   ePath = RbResolve(ePath);
   const bool b32 = nPxBytes == 4;
   const std::size_t nRow = nW * nPxBytes;

@@ -107,3 +107,14 @@ TEST(RbSwap, SourceAtEveryAlignment) {
           ASSERT_EQ(Bytes_t(pOut.get(), pOut.get() + n), Expected(In, nW, nH, nPxBytes, bBottomFirst));
         }
 }
+
+TEST(RbSwap, AnImageWithoutPixelsTouchesNothing) {
+  for (const auto& [pszPath, ePath] : Paths())
+    for (bool bBottomFirst : {false, true}) {
+      std::uint8_t aGuard[4] = {1, 2, 3, 4};
+      RbSwapImage(ePath, aGuard, aGuard + 1, 0, 5, 3, bBottomFirst);
+      RbSwapImage(ePath, aGuard, aGuard + 1, 5, 0, 4, bBottomFirst);
+      RbSwapImage(ePath, aGuard, aGuard, 0, 0, 3, bBottomFirst);
+      EXPECT_EQ(Bytes_t(aGuard, aGuard + 4), (Bytes_t{1, 2, 3, 4})) << pszPath;
+    }
+}
