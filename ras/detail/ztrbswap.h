@@ -227,6 +227,10 @@ struct RbRuns_t {
   std::size_t nPx, nRuns;
 };
 
+// How much of the next run is fetched ahead (enough for the processor's own prefetching to take
+// over); shorter runs are not.
+constexpr std::size_t kRbAhead = 1024;
+
 using RbRunFn_t = void (*)(const std::uint8_t*, std::uint8_t*, std::size_t);
 
 // The loop over the runs, one per way: each entry point below flattens it with the way's run
@@ -239,8 +243,15 @@ inline void RbForRuns(bool b32, const RbRuns_t& R) {
   std::uint8_t* pD = R.pD;
   const std::ptrdiff_t nSStep = R.nSStep, nDStep = R.nDStep;
   const std::size_t nPx = R.nPx, nRuns = R.nRuns;
+  const std::size_t nRunBytes = nPx * (b32 ? 4 : 3);
   for (std::size_t k = 0; k < nRuns; ++k) {
     const std::ptrdiff_t n = static_cast<std::ptrdiff_t>(k);
+    // Runs that do not follow each other in memory (rows in reverse) leave the processor's own
+    // prefetching to start again at each run: the start of the next one is asked for ahead.
+    if (k + 1 < nRuns && nSStep != static_cast<std::ptrdiff_t>(nRunBytes) && nRunBytes >= kRbAhead) {
+      const std::uint8_t* pNext = pS + (n + 1) * nSStep;
+      for (std::size_t i = 0; i < kRbAhead; i += 64) __builtin_prefetch(pNext + i);
+    }
     if (b32)
       Run32(pS + n * nSStep, pD + n * nDStep, nPx);
     else
