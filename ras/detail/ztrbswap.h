@@ -198,9 +198,9 @@ __attribute__((target("avx2"))) inline void RbBlock24x32(const std::uint8_t* pS,
 
 __attribute__((target("avx2"))) inline void RbRun24Avx2(const std::uint8_t* pS, std::uint8_t* pD,
                                                         std::size_t nPx) {
-  std::size_t i = 0;
-  for (; i + 32 <= nPx; i += 32, pS += 96, pD += 96) RbBlock24x32(pS, pD);
-  if (i != nPx) RbRun24Sse2(pS, pD, nPx - i);
+  const std::size_t nBlocks = nPx / 32;
+  for (std::size_t b = 0; b < nBlocks; ++b) RbBlock24x32(pS + 96 * b, pD + 96 * b);
+  if (nPx % 32) RbRun24Sse2(pS + 96 * nBlocks, pD + 96 * nBlocks, nPx % 32);
 }
 
 __attribute__((target("avx2"))) inline void RbRun32Avx2(const std::uint8_t* pS, std::uint8_t* pD,
@@ -233,30 +233,35 @@ constexpr std::size_t kRbAhead = 1024;
 
 using RbRunFn_t = void (*)(const std::uint8_t*, std::uint8_t*, std::size_t);
 
-// The loop over the runs, one per way: each entry point below flattens it with the way's run
-// functions into one function of the way's instruction set, so that short rows pay for no call
-// or choice per row.
-template <RbRunFn_t Run24, RbRunFn_t Run32>
-inline void RbForRuns(bool b32, const RbRuns_t& R) {
+// The loop over the runs of one depth, nPxBytes bytes a pixel, by Run.
+template <RbRunFn_t Run>
+inline void RbForRunsOf(const RbRuns_t& R, std::size_t nPxBytes) {
   // Copies: a store through a byte pointer could change R for all the compiler knows.
   const std::uint8_t* pS = R.pS;
   std::uint8_t* pD = R.pD;
   const std::ptrdiff_t nSStep = R.nSStep, nDStep = R.nDStep;
   const std::size_t nPx = R.nPx, nRuns = R.nRuns;
-  const std::size_t nRunBytes = nPx * (b32 ? 4 : 3);
+  // Runs that do not follow each other in memory (rows in reverse) leave the processor's own
+  // prefetching to start again at each run: the start of the next one is asked for ahead.
+  const std::size_t nRunBytes = nPx * nPxBytes;
+  const bool bAhead = nSStep != static_cast<std::ptrdiff_t>(nRunBytes) && nRunBytes >= kRbAhead;
   for (std::size_t k = 0; k < nRuns; ++k) {
     const std::ptrdiff_t n = static_cast<std::ptrdiff_t>(k);
-    // Runs that do not follow each other in memory (rows in reverse) leave the processor's own
-    // prefetching to start again at each run: the start of the next one is asked for ahead.
-    if (k + 1 < nRuns && nSStep != static_cast<std::ptrdiff_t>(nRunBytes) && nRunBytes >= kRbAhead) {
-      const std::uint8_t* pNext = pS + (n + 1) * nSStep;
-      for (std::size_t i = 0; i < kRbAhead; i += 64) __builtin_prefetch(pNext + i);
-    }
-    if (b32)
-      Run32(pS + n * nSStep, pD + n * nDStep, nPx);
-    else
-      Run24(pS + n * nSStep, pD + n * nDStep, nPx);
+    if (bAhead && k + 1 < nRuns)
+      for (std::size_t i = 0; i < kRbAhead; i += 64) __builtin_prefetch(pS + (n + 1) * nSStep + i);
+    Run(pS + n * nSStep, pD + n * nDStep, nPx);
   }
+}
+
+// The loop over the runs, one per way: each entry point below flattens it with the way's run
+// functions into one function of the way's instruction set, so that short rows pay for no call
+// or choice per row.
+template <RbRunFn_t Run24, RbRunFn_t Run32>
+inline void RbForRuns(bool b32, const RbRuns_t& R) {
+  if (b32)
+    RbForRunsOf<Run32>(R, 4);
+  else
+    RbForRunsOf<Run24>(R, 3);
 }
 
 inline void RbRunsWords(bool b32, const RbRuns_t& R) { RbForRuns<RbSwap24Words, RbSwap32Words>(b32, R); }
