@@ -173,16 +173,17 @@ inline unsigned WalkCutsOf(const std::uint8_t* pRle, const std::uint32_t* pRow, 
   unsigned aR[K];
   int aRow[K];  // the row each slot walks
   // Takes the next row into a slot, past an opaque first run that fits (rows start with either
-  // kind, the common loop wants a transparent one). False when no row is left.
+  // kind, the common loop wants a transparent one). False when no row is left. The kind of a
+  // row's first run is a coin toss, so the step is masked, not branched on: as a branch it missed
+  // about every other row wherever the rows' pattern was not learnt.
   auto Take = [&](const std::uint8_t*& p, unsigned& r, int& nOut) {
     if (nNext >= nRows) return false;
     nOut = nNext;
     p = pRle + pRow[nNext++];
-    r = 2 * uCut;
-    const unsigned c = *p, n = c >> 1;
-    const bool bSkip = (c & 1) != 0 && 2 * n <= r;
-    p += bSkip ? 1 + n : 0;
-    r -= bSkip ? 2 * n : 0;
+    const unsigned c = *p, b = kPairCounts.b[c];  // twice the count of an opaque run, else kNoPair
+    const unsigned m = 0u - static_cast<unsigned>(b <= 2 * uCut);
+    p += (1 + (c >> 1)) & m;
+    r = 2 * uCut - (b & m);
     return true;
   };
   // A slot the common loop could not step. Mostly its row ends here, after at most the one run

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <random>
@@ -440,6 +441,47 @@ void Register(Case_t* C, const char* pszLabel, const char* pszWhere, int x, int 
     zt::bench::AddCounter(
         strCase.substr(8) + ": limit, the drawn half as a sprite: per drawn pixel / whole sprite's",
         strCase + "/paired/whole-cut-limit", "limit");
+    // The same three in turn, each blit with the rows in another of kOrders orders (the offsets
+    // permuted, the stream as it is). Drawn again and again in one order, the processor learns a
+    // sprite's branches, which no program drawing many sprites sees; in new orders it cannot.
+    constexpr int kOrders = 32;
+    auto pOrders = std::make_shared<std::vector<std::uint32_t>>();
+    auto pHalfOrders = std::make_shared<std::vector<std::uint32_t>>();
+    std::mt19937 Gen(static_cast<unsigned>(C->n));
+    std::vector<int> vRows(static_cast<std::size_t>(C->n));
+    for (int k = 0; k < kOrders; ++k) {
+      for (int i = 0; i < C->n; ++i) vRows[static_cast<std::size_t>(i)] = i;
+      std::shuffle(vRows.begin(), vRows.end(), Gen);
+      for (int i : vRows) {
+        pOrders->push_back(C->pOff[i]);
+        pHalfOrders->push_back(C->pHalfOff[i]);
+      }
+    }
+    auto pTurn = std::make_shared<int>(0);
+    auto Order = [=](const std::shared_ptr<std::vector<std::uint32_t>>& pOffs) {
+      const int k = (*pTurn)++ % kOrders;
+      return pOffs->data() + static_cast<std::size_t>(k) * static_cast<std::size_t>(C->n);
+    };
+    benchmark::RegisterBenchmark((strCase + "/paired/whole-cut-limit-new-orders").c_str(), [=](benchmark::State& St) {
+      auto Draw = [=](int nX, const std::shared_ptr<std::vector<std::uint32_t>>& pOffs) {
+        zt::ras::Rle8Blt(C->pRle, C->Pal.data(), Order(pOffs), C->n, C->n, C->n, C->n,
+                         C->Dst.data(), C->nDst, C->nDst, nX, y, 0, 0, -1, -1);
+      };
+      const std::vector<double> vT = TimeInTurn(
+          St,
+          {[=] { Draw(32, pOrders); }, [=] { Draw(x, pOrders); },
+           [=] {
+             zt::ras::Rle8Blt(C->pHalfRle, C->HalfPal.data(), Order(pHalfOrders), nHalfW, C->n,
+                              nHalfW, C->n, C->Dst.data(), C->nDst, C->nDst, 0, y, 0, 0, -1, -1);
+           }},
+          8);
+      St.counters["cut"] = dScale * vT[1] / vT[0];
+      St.counters["limit"] = dScale * vT[2] / vT[0];
+    });
+    zt::bench::AddCounter(strCase.substr(8) + ": the same, rows in new orders: cut",
+                          strCase + "/paired/whole-cut-limit-new-orders", "cut");
+    zt::bench::AddCounter(strCase.substr(8) + ": the same, rows in new orders: limit",
+                          strCase + "/paired/whole-cut-limit-new-orders", "limit");
   }
 }
 
