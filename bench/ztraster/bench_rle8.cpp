@@ -482,6 +482,75 @@ void Register(Case_t* C, const char* pszLabel, const char* pszWhere, int x, int 
                           strCase + "/paired/whole-cut-limit-new-orders", "cut");
     zt::bench::AddCounter(strCase.substr(8) + ": the same, rows in new orders: limit",
                           strCase + "/paired/whole-cut-limit-new-orders", "limit");
+    // What the walk left of the edge takes of the figure above: the walk alone (every row, in
+    // the blitter's blocks, nothing drawn) and its floor, the bare chain of dependent control-byte
+    // loads (each row's pairs counted beforehand, so no compare and no exit), each against the
+    // whole sprite in turn, per drawn pixel.
+    const unsigned uCut = static_cast<unsigned>(-x);
+    auto pChain = std::make_shared<std::vector<std::pair<std::uint32_t, std::uint32_t>>>();
+    for (int i = 0; i < C->n; ++i) {
+      const std::uint8_t* p = C->pRle + C->pOff[i];
+      unsigned uR2 = 2 * uCut;
+      if ((*p & 1) != 0 && (*p & ~1u) <= uR2) {
+        uR2 -= *p & ~1u;
+        p += 1 + (*p >> 1);
+      }
+      const std::uint32_t uStart = static_cast<std::uint32_t>(p - C->pRle);
+      std::uint32_t nPairs = 0;
+      while (zt::ras::detail::CutPair(p, uR2)) ++nPairs;
+      pChain->emplace_back(uStart, nPairs);
+    }
+    // Rows of equal counts side by side: five chains step together with no test between steps.
+    std::sort(pChain->begin(), pChain->end(),
+              [](const auto& a, const auto& b) { return a.second < b.second; });
+    benchmark::RegisterBenchmark((strCase + "/paired/whole-walk-chain").c_str(), [=](benchmark::State& St) {
+      auto Walk = [=] {
+        zt::ras::detail::CutAt_t aCut[128];
+        unsigned uSteps = 0;
+        for (int i = 0; i < C->n; i += 128)
+          uSteps += zt::ras::detail::WalkCuts(C->pRle, C->pOff + i, C->n - i < 128 ? C->n - i : 128,
+                                              uCut, aCut);
+        benchmark::DoNotOptimize(uSteps);
+        benchmark::DoNotOptimize(aCut);
+      };
+      auto Chain = [=] {
+        std::uintptr_t uSum = 0;
+        const auto* pC = pChain->data();
+        const std::size_t nC = pChain->size();
+        std::size_t i = 0;
+        for (; i + 5 <= nC; i += 5) {
+          const std::uint8_t *p0 = C->pRle + pC[i].first, *p1 = C->pRle + pC[i + 1].first,
+                             *p2 = C->pRle + pC[i + 2].first, *p3 = C->pRle + pC[i + 3].first,
+                             *p4 = C->pRle + pC[i + 4].first;
+          std::uint32_t j = 0;
+          for (; j < pC[i].second; ++j) {  // the least count of the five (sorted)
+            p0 += 2 + (p0[1] >> 1);
+            p1 += 2 + (p1[1] >> 1);
+            p2 += 2 + (p2[1] >> 1);
+            p3 += 2 + (p3[1] >> 1);
+            p4 += 2 + (p4[1] >> 1);
+          }
+          const std::uint8_t* a[5] = {p0, p1, p2, p3, p4};
+          for (int k = 0; k < 5; ++k) {
+            for (std::uint32_t m = j; m < pC[i + k].second; ++m) a[k] += 2 + (a[k][1] >> 1);
+            uSum += reinterpret_cast<std::uintptr_t>(a[k]);
+          }
+        }
+        for (; i < nC; ++i) {
+          const std::uint8_t* p = C->pRle + pC[i].first;
+          for (std::uint32_t j = 0; j < pC[i].second; ++j) p += 2 + (p[1] >> 1);
+          uSum += reinterpret_cast<std::uintptr_t>(p);
+        }
+        benchmark::DoNotOptimize(uSum);
+      };
+      const std::vector<double> vT = TimeInTurn(St, {[=] { Sprite(32, y); }, Walk, Chain}, 8);
+      St.counters["walk"] = dScale * vT[1] / vT[0];
+      St.counters["chain"] = dScale * vT[2] / vT[0];
+    });
+    zt::bench::AddCounter(strCase.substr(8) + ": its walk alone, per drawn pixel / whole sprite's",
+                          strCase + "/paired/whole-walk-chain", "walk");
+    zt::bench::AddCounter(strCase.substr(8) + ": the walk's floor, the bare chain of loads",
+                          strCase + "/paired/whole-walk-chain", "chain");
   }
 }
 
