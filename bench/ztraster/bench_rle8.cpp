@@ -482,10 +482,11 @@ void Register(Case_t* C, const char* pszLabel, const char* pszWhere, int x, int 
                           strCase + "/paired/whole-cut-limit-new-orders", "cut");
     zt::bench::AddCounter(strCase.substr(8) + ": the same, rows in new orders: limit",
                           strCase + "/paired/whole-cut-limit-new-orders", "limit");
-    // What the walk left of the edge takes of the figure above: the walk alone (every row, in
-    // the blitter's blocks, nothing drawn) and its floor, the bare chain of dependent control-byte
-    // loads (each row's pairs counted beforehand, so no compare and no exit), each against the
-    // whole sprite in turn, per drawn pixel.
+    // What the walk left of the edge takes of the figure above: the block walk alone (every row,
+    // in the blitter's blocks, nothing drawn; rows with few runs are walked as drawn instead) and
+    // its floor, the bare chain of dependent control-byte loads (each row's pairs counted
+    // beforehand, so no compare and no exit), each against the whole sprite in turn, per drawn
+    // pixel.
     const unsigned uCut = static_cast<unsigned>(-x);
     auto pChain = std::make_shared<std::vector<std::pair<std::uint32_t, std::uint32_t>>>();
     for (int i = 0; i < C->n; ++i) {
