@@ -85,6 +85,8 @@ struct Case_t {
   const std::uint8_t* pHalfRle;
   const std::uint32_t* pHalfOff;
   std::vector<std::uint32_t> HalfPal;
+  // Where the walk of a half-off-left placement stops in each row, found once.
+  std::vector<zt::ras::detail::CutAt_t> HalfCuts;
   double dMeanRun, dOpaque;  // measured from the stream
   // Every opaque run of the whole placement: where its pixels go in Dst, where its indices are in
   // the stream, how many; and the same runs cut into pieces of at most 8 pixels.
@@ -155,6 +157,8 @@ Case_t* MakeCase(int n, double dMeanRun, double dOpaque) {
     C->pHalfEnc->GetPal(pPal, nPal);
     C->pHalfEnc->GetOff(C->pHalfOff, nOff);
     for (int i = 0; i < nPal; ++i) C->HalfPal.push_back(Word(pPal[i]));
+    C->HalfCuts.resize(static_cast<std::size_t>(n));
+    zt::ras::detail::WalkCuts(C->pRle, C->pOff, n, static_cast<unsigned>(h), C->HalfCuts.data());
   }
 
   if (dMeanRun >= 8) {
@@ -288,6 +292,22 @@ void CopyPiecesRmw(Case_t* C) {
     const __m128i D0 = _mm_loadu_si128(q), D1 = _mm_loadu_si128(q + 1);
     _mm_storeu_si128(q, _mm_or_si128(_mm_and_si128(M0, Lo), _mm_andnot_si128(M0, D0)));
     _mm_storeu_si128(q + 1, _mm_or_si128(_mm_and_si128(M1, Hi), _mm_andnot_si128(M1, D1)));
+  }
+}
+
+// The drawing part of the half-off-left blit at row nY: each row drawn from where the walk
+// stopped, found beforehand, as the blit draws the rows of a block it walked; nothing is walked.
+void DrawFromCuts(Case_t* C, int nY) {
+  const unsigned uCut = static_cast<unsigned>(C->n / 2), uEnd = static_cast<unsigned>(C->n);
+  std::uint32_t* pQRow = C->Dst.data() + static_cast<std::size_t>(nY) * C->nDst;
+  for (int i = 0; i < C->n; ++i, pQRow += C->nDst) {
+    const unsigned uN = C->pRle[C->pOff[i]] >> 1;
+    ZT_CHECK(uN > 0);
+    const std::uint8_t* p = C->HalfCuts[i].p;
+    const unsigned uLeft = C->HalfCuts[i].uR2 >> 1;
+    const bool bOpaque = (*p & 1) != 0;
+    zt::ras::detail::DrawRow(bOpaque ? p + uLeft : p, (*p >> 1) - uLeft, bOpaque, uCut, uEnd,
+                             pQRow, C->Pal.data());
   }
 }
 
@@ -430,7 +450,7 @@ void Register(Case_t* C, const char* pszLabel, const char* pszWhere, int x, int 
       zt::ras::Rle8Blt(C->pRle, C->Pal.data(), C->pOff, C->n, C->n, C->n, C->n, C->Dst.data(),
                        C->nDst, C->nDst, nX, nY, 0, 0, -1, -1);
     };
-    // Registers strCase + "/paired/" + strName, which times the whole sprite, A and B in turn;
+    // Registers strCase + "/paired/" + strName, which times the whole sprite and vTurns in turn;
     // their counters are their times per drawn pixel against the whole sprite's.
     struct Turn_t {
       const char* pszCounter;
@@ -439,21 +459,27 @@ void Register(Case_t* C, const char* pszLabel, const char* pszWhere, int x, int 
       zt::bench::Goal_t Goal;
     };
     auto Paired = [=](const std::string& strName, const std::function<void()>& fnWhole,
-                      const Turn_t& A, const Turn_t& B) {
+                      const std::vector<Turn_t>& vTurns) {
       const std::string strBench = strCase + "/paired/" + strName;
       benchmark::RegisterBenchmark(strBench.c_str(), [=](benchmark::State& St) {
-        const std::vector<double> vT = TimeInTurn(St, {fnWhole, A.fn, B.fn}, 8);
-        St.counters[A.pszCounter] = dScale * vT[1] / vT[0];
-        St.counters[B.pszCounter] = dScale * vT[2] / vT[0];
+        std::vector<std::function<void()>> vFns = {fnWhole};
+        for (const Turn_t& T : vTurns) vFns.push_back(T.fn);
+        const std::vector<double> vT = TimeInTurn(St, vFns, 8);
+        for (std::size_t k = 0; k < vTurns.size(); ++k)
+          St.counters[vTurns[k].pszCounter] = dScale * vT[k + 1] / vT[0];
       });
-      zt::bench::AddCounter(strCase.substr(8) + ": " + A.strLabel, strBench, A.pszCounter, A.Goal);
-      zt::bench::AddCounter(strCase.substr(8) + ": " + B.strLabel, strBench, B.pszCounter, B.Goal);
+      for (const Turn_t& T : vTurns)
+        zt::bench::AddCounter(strCase.substr(8) + ": " + T.strLabel, strBench, T.pszCounter, T.Goal);
     };
     Paired("whole-cut-limit", [=] { Sprite(32, y); },
-           {"cut", "cost per drawn pixel / whole sprite's", [=] { Sprite(x, y); },
-            zt::bench::AtMost(1.3)},
-           {"limit", "limit, the drawn half as a sprite: per drawn pixel / whole sprite's",
-            [=] { Half(0, y); }, {}});
+           {{"cut", "cost per drawn pixel / whole sprite's", [=] { Sprite(x, y); },
+             zt::bench::AtMost(1.3)},
+            {"limit", "limit, the drawn half as a sprite: per drawn pixel / whole sprite's",
+             [=] { Half(0, y); }, {}},
+            {"walk-free",
+             "limit, the cut sprite drawn from row starts found beforehand (no walk): per drawn "
+             "pixel / whole sprite's",
+             [=] { DrawFromCuts(C, y); }, {}}});
     // The same three in turn, each blit with the rows in another of kOrders orders (the offsets
     // permuted, the stream as it is). Drawn again and again in one order, the processor learns a
     // sprite's branches, which no program drawing many sprites sees; in new orders it cannot.
@@ -480,13 +506,13 @@ void Register(Case_t* C, const char* pszLabel, const char* pszWhere, int x, int 
                        C->nDst, C->nDst, nX, y, 0, 0, -1, -1);
     };
     Paired("whole-cut-limit-new-orders", [=] { Draw(32, pOrders); },
-           {"cut", "the same, rows in new orders: cut", [=] { Draw(x, pOrders); }, {}},
-           {"limit", "the same, rows in new orders: limit",
-            [=] {
-              zt::ras::Rle8Blt(C->pHalfRle, C->HalfPal.data(), Order(pHalfOrders), nHalfW, C->n,
-                               nHalfW, C->n, C->Dst.data(), C->nDst, C->nDst, 0, y, 0, 0, -1, -1);
-            },
-            {}});
+           {{"cut", "the same, rows in new orders: cut", [=] { Draw(x, pOrders); }, {}},
+            {"limit", "the same, rows in new orders: limit",
+             [=] {
+               zt::ras::Rle8Blt(C->pHalfRle, C->HalfPal.data(), Order(pHalfOrders), nHalfW, C->n,
+                                nHalfW, C->n, C->Dst.data(), C->nDst, C->nDst, 0, y, 0, 0, -1, -1);
+             },
+             {}}});
     // What the walk left of the edge takes of the figure above: the block walk alone (every row,
     // in the blitter's blocks, nothing drawn; rows with few runs are walked as drawn instead) and
     // its floor, the bare chain of dependent control-byte loads (each row's pairs counted
@@ -549,8 +575,8 @@ void Register(Case_t* C, const char* pszLabel, const char* pszWhere, int x, int 
       benchmark::DoNotOptimize(uSum);
     };
     Paired("whole-walk-chain", [=] { Sprite(32, y); },
-           {"walk", "its walk alone, per drawn pixel / whole sprite's", Walk, {}},
-           {"chain", "the walk's floor, the bare chain of loads", Chain, {}});
+           {{"walk", "its walk alone, per drawn pixel / whole sprite's", Walk, {}},
+            {"chain", "the walk's floor, the bare chain of loads", Chain, {}}});
   }
 }
 
