@@ -92,6 +92,7 @@ bool ReadU16(Src_T& Src, std::uint16_t& uValue) {
   return true;
 }
 
+constexpr std::size_t kFileBuf = 64 * 1024;
 constexpr std::uint8_t kTrueColour = 2;
 constexpr std::uint8_t kTopRowFirst = 1u << 5;
 
@@ -150,8 +151,13 @@ void TgaLdrImpl_t::Load(Src_T& Src) {
 TgaLdr_t::TgaLdr_t(const char* pszFile) : m_pImpl(new TgaLdrImpl_t) {
   ZT_CHECK_IMPL();
   ZT_CHECK_RET(pszFile);
+  // One buffer read takes in the header and, for a small image, the pixels too: the stream's
+  // default one would cost a read per few kilobytes and more after the size probe. Outlives the
+  // stream.
+  std::unique_ptr<char[]> pBuf(new char[kFileBuf]);
   std::FILE* pIn = std::fopen(pszFile, "rb");
   if (!pIn) return;
+  std::setvbuf(pIn, pBuf.get(), _IOFBF, kFileBuf);
   {
     FileSrc_t Src(pIn);
     m_pImpl->Load(Src);

@@ -137,7 +137,8 @@ TEST_P(TgaSources, EverySizeAndOrderGivesTheSamePixels) {
 TEST_P(TgaSources, WideImagesLoadWholeAndOneByteShortNot) {
   // Rows across the widths the conversion works in at once, and random bytes, so that a pixel or
   // a row out of place shows; one pixel byte short, the same file is refused.
-  struct Case_t { int nW, nH; } const aCases[] = {{33, 3}, {97, 2}, {64, 64}, {1030, 3}, {1, 70}, {515, 1}};
+  struct Case_t { int nW, nH; } const aCases[] = {{33, 3}, {97, 2}, {64, 64}, {1030, 3}, {1, 70}, {515, 1},
+                                                   {300, 61}};  // more than one stream buffer
   std::mt19937 Rng(7);
   for (const Case_t& C : aCases)
     for (int nChannels : {3, 4})
