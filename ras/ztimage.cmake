@@ -6,6 +6,3 @@ zt_add_module(zttgaldr
 zt_add_module(ztbmffnt
   SOURCES ztbmffnt.cpp
   MODULES ztassert)
-# The channel exchange loops of the TGA loader are written for the compiler's vectoriser, which
-# -O2 leaves mostly off; optimised builds get -O3 for that file.
-set_source_files_properties(zttgaldr.cpp PROPERTIES COMPILE_OPTIONS "$<$<NOT:$<CONFIG:Debug>>:-O3>")

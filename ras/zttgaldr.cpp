@@ -6,11 +6,8 @@
 #include <limits>
 #include <memory>
 
+#include "ras/detail/ztrbswap.h"
 #include "sys/ztassert.h"
-
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__
-#error "the channel exchange below works on little-endian words"
-#endif
 
 namespace zt::ras {
 
@@ -18,18 +15,9 @@ namespace {
 
 // Where the loader takes its bytes from: an open file or a block of memory. Both know how many
 // bytes are left, so a header that promises more pixels than the file holds is refused before
-// anything is allocated.
-class TgaSrc_i {
- public:
-  virtual ~TgaSrc_i() = default;
-  // Reads exactly nBytes or fails.
-  virtual bool Read(void* pDst, std::size_t nBytes) = 0;
-  // Passes over nBytes; fails when fewer are left.
-  virtual bool Skip(std::uint64_t nBytes) = 0;
-  virtual std::uint64_t Left() const = 0;
-};
-
-class FileSrc_t final : public TgaSrc_i {
+// anything is allocated. Memory also hands out its pixel bytes where they are, so that they are
+// converted straight into the result instead of being copied there first.
+class FileSrc_t {
  public:
   explicit FileSrc_t(std::FILE* pIn) : m_pIn(pIn) {
     // The size is what lets a tiny file that claims a huge image be refused without trying.
@@ -38,18 +26,22 @@ class FileSrc_t final : public TgaSrc_i {
     if (nEnd < 0 || std::fseek(pIn, 0, SEEK_SET) != 0) return;
     m_nSize = static_cast<std::uint64_t>(nEnd);
   }
-  bool Read(void* pDst, std::size_t nBytes) override {
+  // Reads exactly nBytes or fails.
+  bool Read(void* pDst, std::size_t nBytes) {
     if (nBytes > Left() || std::fread(pDst, nBytes, 1, m_pIn) != 1) return false;
     m_nPos += nBytes;
     return true;
   }
-  bool Skip(std::uint64_t nBytes) override {
+  // Passes over nBytes; fails when fewer are left.
+  bool Skip(std::uint64_t nBytes) {
     if (nBytes > Left()) return false;
     if (std::fseek(m_pIn, static_cast<long>(nBytes), SEEK_CUR) != 0) return false;
     m_nPos += nBytes;
     return true;
   }
-  std::uint64_t Left() const override { return m_nSize - m_nPos; }
+  std::uint64_t Left() const { return m_nSize - m_nPos; }
+  // The next nBytes where they already are in memory: never for a file.
+  const std::uint8_t* Take(std::size_t) { return nullptr; }
 
  private:
   std::FILE* m_pIn;
@@ -57,22 +49,29 @@ class FileSrc_t final : public TgaSrc_i {
   std::uint64_t m_nPos = 0;
 };
 
-class MemSrc_t final : public TgaSrc_i {
+class MemSrc_t {
  public:
   MemSrc_t(const void* pData, std::size_t nSize)
       : m_pData(static_cast<const std::uint8_t*>(pData)), m_nSize(nSize) {}
-  bool Read(void* pDst, std::size_t nBytes) override {
-    if (nBytes > Left()) return false;
-    std::memcpy(pDst, m_pData + m_nPos, nBytes);
-    m_nPos += nBytes;
+  bool Read(void* pDst, std::size_t nBytes) {
+    const std::uint8_t* p = Take(nBytes);
+    if (!p) return false;
+    std::memcpy(pDst, p, nBytes);
     return true;
   }
-  bool Skip(std::uint64_t nBytes) override {
+  bool Skip(std::uint64_t nBytes) {
     if (nBytes > Left()) return false;
     m_nPos += static_cast<std::size_t>(nBytes);
     return true;
   }
-  std::uint64_t Left() const override { return m_nSize - m_nPos; }
+  std::uint64_t Left() const { return m_nSize - m_nPos; }
+  // The next nBytes, passed over; null when fewer are left.
+  const std::uint8_t* Take(std::size_t nBytes) {
+    if (nBytes > Left()) return nullptr;
+    const std::uint8_t* p = m_pData + m_nPos;
+    m_nPos += nBytes;
+    return p;
+  }
 
  private:
   const std::uint8_t* m_pData;
@@ -80,136 +79,20 @@ class MemSrc_t final : public TgaSrc_i {
   std::size_t m_nPos = 0;
 };
 
-bool ReadU8(TgaSrc_i& Src, std::uint8_t& uValue) { return Src.Read(&uValue, 1); }
+template <typename Src_T>
+bool ReadU8(Src_T& Src, std::uint8_t& uValue) {
+  return Src.Read(&uValue, 1);
+}
 
-bool ReadU16(TgaSrc_i& Src, std::uint16_t& uValue) {
+template <typename Src_T>
+bool ReadU16(Src_T& Src, std::uint16_t& uValue) {
   std::uint8_t aBytes[2];
   if (!Src.Read(aBytes, 2)) return false;
   uValue = static_cast<std::uint16_t>(aBytes[0] | (aBytes[1] << 8));
   return true;
 }
 
-// Stored B, G, R (, A) becomes R, G, B (, A): bytes 0 and 2 of each pixel change places. The
-// work is done on 64-bit words with shifts and masks, several pixels at a time.
-
-inline std::uint64_t Load64(const std::uint8_t* p) {
-  std::uint64_t u;
-  std::memcpy(&u, p, 8);
-  return u;
-}
-
-inline void Store64(std::uint8_t* p, std::uint64_t u) { std::memcpy(p, &u, 8); }
-
-// Two 32-bit pixels in one word.
-inline std::uint64_t Swap02x2(std::uint64_t u) {
-  constexpr std::uint64_t kKeep = 0xFF00FF00FF00FF00ull, kLow = 0x000000FF000000FFull;
-  return (u & kKeep) | ((u >> 16) & kLow) | ((u & kLow) << 16);
-}
-
-inline void SwapPixel(std::uint8_t* p) {
-  const std::uint8_t u = p[0];
-  p[0] = p[2];
-  p[2] = u;
-}
-
-// Eight 24-bit pixels are 24 bytes, three words. In byte i of the block, i % 3 == 0 takes the
-// byte two places on, i % 3 == 2 the byte two places back, i % 3 == 1 stays: kPhase[k][n]
-// selects the bytes of phase n in word k.
-constexpr std::uint64_t PhaseMask(int nWord, int nPhase) {
-  std::uint64_t u = 0;
-  for (int b = 0; b < 8; ++b)
-    if ((8 * nWord + b) % 3 == nPhase) u |= std::uint64_t{0xFF} << (8 * b);
-  return u;
-}
-
-constexpr std::uint64_t kPhase[3][3] = {
-    {PhaseMask(0, 0), PhaseMask(0, 1), PhaseMask(0, 2)},
-    {PhaseMask(1, 0), PhaseMask(1, 1), PhaseMask(1, 2)},
-    {PhaseMask(2, 0), PhaseMask(2, 1), PhaseMask(2, 2)},
-};
-
-struct Block24_t {
-  std::uint64_t w0, w1, w2;
-  void Load(const std::uint8_t* p) {
-    w0 = Load64(p);
-    w1 = Load64(p + 8);
-    w2 = Load64(p + 16);
-  }
-  void Store(std::uint8_t* p) const {
-    Store64(p, w0);
-    Store64(p + 8, w1);
-    Store64(p + 16, w2);
-  }
-  void Swap02() {
-    const std::uint64_t u0 = ((w0 >> 16 | w1 << 48) & kPhase[0][0]) | (w0 & kPhase[0][1]) |
-                             ((w0 << 16) & kPhase[0][2]);
-    const std::uint64_t u1 = ((w1 >> 16 | w2 << 48) & kPhase[1][0]) | (w1 & kPhase[1][1]) |
-                             ((w1 << 16 | w0 >> 48) & kPhase[1][2]);
-    const std::uint64_t u2 = ((w2 >> 16) & kPhase[2][0]) | (w2 & kPhase[2][1]) |
-                             ((w2 << 16 | w1 >> 48) & kPhase[2][2]);
-    w0 = u0;
-    w1 = u1;
-    w2 = u2;
-  }
-};
-
-void Swizzle32(std::uint8_t* p, std::size_t nPx) {
-  std::size_t i = 0;
-  for (; i + 2 <= nPx; i += 2, p += 8) Store64(p, Swap02x2(Load64(p)));
-  if (i < nPx) SwapPixel(p);
-}
-
-void Swizzle24(std::uint8_t* p, std::size_t nPx) {
-  std::size_t i = 0;
-  for (; i + 8 <= nPx; i += 8, p += 24) {
-    Block24_t B;
-    B.Load(p);
-    B.Swap02();
-    B.Store(p);
-  }
-  for (; i < nPx; ++i, p += 3) SwapPixel(p);
-}
-
-// Exchanges two rows and converts both, in one pass over the memory.
-void SwapSwizzle32(std::uint8_t* pA, std::uint8_t* pB, std::size_t nPx) {
-  std::size_t i = 0;
-  for (; i + 2 <= nPx; i += 2, pA += 8, pB += 8) {
-    const std::uint64_t uA = Load64(pA), uB = Load64(pB);
-    Store64(pA, Swap02x2(uB));
-    Store64(pB, Swap02x2(uA));
-  }
-  if (i < nPx) {
-    std::uint8_t aA[4];
-    std::memcpy(aA, pA, 4);
-    std::memcpy(pA, pB, 4);
-    std::memcpy(pB, aA, 4);
-    SwapPixel(pA);
-    SwapPixel(pB);
-  }
-}
-
-void SwapSwizzle24(std::uint8_t* pA, std::uint8_t* pB, std::size_t nPx) {
-  std::size_t i = 0;
-  for (; i + 8 <= nPx; i += 8, pA += 24, pB += 24) {
-    Block24_t A, B;
-    A.Load(pA);
-    B.Load(pB);
-    A.Swap02();
-    B.Swap02();
-    A.Store(pB);
-    B.Store(pA);
-  }
-  for (; i < nPx; ++i, pA += 3, pB += 3) {
-    const std::uint8_t a0 = pA[0], a1 = pA[1], a2 = pA[2];
-    pA[0] = pB[2];
-    pA[1] = pB[1];
-    pA[2] = pB[0];
-    pB[0] = a2;
-    pB[1] = a1;
-    pB[2] = a0;
-  }
-}
-
+constexpr std::size_t kFileBuf = 64 * 1024;
 constexpr std::uint8_t kTrueColour = 2;
 constexpr std::uint8_t kTopRowFirst = 1u << 5;
 
@@ -217,16 +100,18 @@ constexpr std::uint8_t kTopRowFirst = 1u << 5;
 
 class TgaLdrImpl_t {
  public:
-  void Load(TgaSrc_i& Src);
+  template <typename Src_T>
+  void Load(Src_T& Src);
 
   int m_nWidth = 0;
   int m_nHeight = 0;
   int m_nBpp = 0;
-  std::unique_ptr<std::uint8_t[]> m_pData;  // left uninitialised: the one read fills it
+  std::unique_ptr<std::uint8_t[]> m_pData;  // left uninitialised: the conversion fills it
   std::size_t m_nData = 0;
 };
 
-void TgaLdrImpl_t::Load(TgaSrc_i& Src) {
+template <typename Src_T>
+void TgaLdrImpl_t::Load(Src_T& Src) {
   std::uint8_t uIdLen, uCmapType, uImageType, uCmapEntryBits, uDepth, uDesc;
   std::uint16_t uCmapFirst, uCmapLen, uOrgX, uOrgY, uWidth, uHeight;
   if (!ReadU8(Src, uIdLen) || !ReadU8(Src, uCmapType) || !ReadU8(Src, uImageType) ||
@@ -246,33 +131,15 @@ void TgaLdrImpl_t::Load(TgaSrc_i& Src) {
   if (nSize == 0 || nSize > Src.Left() || nSize > std::numeric_limits<std::size_t>::max()) return;
   const std::size_t nData = static_cast<std::size_t>(nSize);
   std::unique_ptr<std::uint8_t[]> pData(new std::uint8_t[nData]);
-  if (!Src.Read(pData.get(), nData)) return;
-
-  const std::size_t nRowPx = uWidth;
-  const std::size_t nRowBytes = nRowPx * nPxBytes;
-  const bool b32 = uDepth == 32;
-  if (uDesc & kTopRowFirst) {
-    if (b32)
-      Swizzle32(pData.get(), nRowPx * uHeight);
-    else
-      Swizzle24(pData.get(), nRowPx * uHeight);
-  } else {
-    for (std::size_t i = 0; i < uHeight / 2u; ++i) {
-      std::uint8_t* pTop = pData.get() + i * nRowBytes;
-      std::uint8_t* pBottom = pData.get() + (uHeight - 1u - i) * nRowBytes;
-      if (b32)
-        SwapSwizzle32(pTop, pBottom, nRowPx);
-      else
-        SwapSwizzle24(pTop, pBottom, nRowPx);
-    }
-    if (uHeight % 2u) {
-      std::uint8_t* pMiddle = pData.get() + (uHeight / 2u) * nRowBytes;
-      if (b32)
-        Swizzle32(pMiddle, nRowPx);
-      else
-        Swizzle24(pMiddle, nRowPx);
-    }
+  // From memory the stored bytes are converted on their way into the result; a file's are read
+  // into it with the one read and converted in place.
+  const std::uint8_t* pStored = Src.Take(nData);
+  if (!pStored) {
+    if (!Src.Read(pData.get(), nData)) return;
+    pStored = pData.get();
   }
+  detail::RbSwapImage(detail::RbPath_e::kAuto, pStored, pData.get(), uWidth, uHeight, nPxBytes,
+                      !(uDesc & kTopRowFirst));
 
   m_nWidth = uWidth;
   m_nHeight = uHeight;
@@ -284,8 +151,13 @@ void TgaLdrImpl_t::Load(TgaSrc_i& Src) {
 TgaLdr_t::TgaLdr_t(const char* pszFile) : m_pImpl(new TgaLdrImpl_t) {
   ZT_CHECK_IMPL();
   ZT_CHECK_RET(pszFile);
+  // One buffer read takes in the header and, for a small image, the pixels too: the stream's
+  // default one would cost a read per few kilobytes and more after the size probe. Outlives the
+  // stream.
+  std::unique_ptr<char[]> pBuf(new char[kFileBuf]);
   std::FILE* pIn = std::fopen(pszFile, "rb");
   if (!pIn) return;
+  std::setvbuf(pIn, pBuf.get(), _IOFBF, kFileBuf);
   {
     FileSrc_t Src(pIn);
     m_pImpl->Load(Src);

@@ -450,25 +450,36 @@ void Register(Case_t* C, const char* pszLabel, const char* pszWhere, int x, int 
       zt::ras::Rle8Blt(C->pRle, C->Pal.data(), C->pOff, C->n, C->n, C->n, C->n, C->Dst.data(),
                        C->nDst, C->nDst, nX, nY, 0, 0, -1, -1);
     };
-    benchmark::RegisterBenchmark((strCase + "/paired/whole-cut-limit").c_str(), [=](benchmark::State& St) {
-      const std::vector<double> vT =
-          TimeInTurn(St,
-                     {[=] { Sprite(32, y); }, [=] { Sprite(x, y); }, [=] { Half(0, y); },
-                      [=] { DrawFromCuts(C, y); }},
-                     8);
-      St.counters["cut"] = dScale * vT[1] / vT[0];
-      St.counters["limit"] = dScale * vT[2] / vT[0];
-      St.counters["walk-free"] = dScale * vT[3] / vT[0];
-    });
-    zt::bench::AddCounter(strCase.substr(8) + ": cost per drawn pixel / whole sprite's",
-                          strCase + "/paired/whole-cut-limit", "cut", zt::bench::AtMost(1.3));
-    zt::bench::AddCounter(
-        strCase.substr(8) + ": limit, the drawn half as a sprite: per drawn pixel / whole sprite's",
-        strCase + "/paired/whole-cut-limit", "limit");
-    zt::bench::AddCounter(strCase.substr(8) +
-                              ": limit, the cut sprite drawn from row starts found beforehand "
-                              "(no walk): per drawn pixel / whole sprite's",
-                          strCase + "/paired/whole-cut-limit", "walk-free");
+    // Registers strCase + "/paired/" + strName, which times the whole sprite and vTurns in turn;
+    // their counters are their times per drawn pixel against the whole sprite's.
+    struct Turn_t {
+      const char* pszCounter;
+      std::string strLabel;
+      std::function<void()> fn;
+      zt::bench::Goal_t Goal;
+    };
+    auto Paired = [=](const std::string& strName, const std::function<void()>& fnWhole,
+                      const std::vector<Turn_t>& vTurns) {
+      const std::string strBench = strCase + "/paired/" + strName;
+      benchmark::RegisterBenchmark(strBench.c_str(), [=](benchmark::State& St) {
+        std::vector<std::function<void()>> vFns = {fnWhole};
+        for (const Turn_t& T : vTurns) vFns.push_back(T.fn);
+        const std::vector<double> vT = TimeInTurn(St, vFns, 8);
+        for (std::size_t k = 0; k < vTurns.size(); ++k)
+          St.counters[vTurns[k].pszCounter] = dScale * vT[k + 1] / vT[0];
+      });
+      for (const Turn_t& T : vTurns)
+        zt::bench::AddCounter(strCase.substr(8) + ": " + T.strLabel, strBench, T.pszCounter, T.Goal);
+    };
+    Paired("whole-cut-limit", [=] { Sprite(32, y); },
+           {{"cut", "cost per drawn pixel / whole sprite's", [=] { Sprite(x, y); },
+             zt::bench::AtMost(1.3)},
+            {"limit", "limit, the drawn half as a sprite: per drawn pixel / whole sprite's",
+             [=] { Half(0, y); }, {}},
+            {"walk-free",
+             "limit, the cut sprite drawn from row starts found beforehand (no walk): per drawn "
+             "pixel / whole sprite's",
+             [=] { DrawFromCuts(C, y); }, {}}});
     // The same three in turn, each blit with the rows in another of kOrders orders (the offsets
     // permuted, the stream as it is). Drawn again and again in one order, the processor learns a
     // sprite's branches, which no program drawing many sprites sees; in new orders it cannot.
@@ -490,26 +501,82 @@ void Register(Case_t* C, const char* pszLabel, const char* pszWhere, int x, int 
       const int k = (*pTurn)++ % kOrders;
       return pOffs->data() + static_cast<std::size_t>(k) * static_cast<std::size_t>(C->n);
     };
-    benchmark::RegisterBenchmark((strCase + "/paired/whole-cut-limit-new-orders").c_str(), [=](benchmark::State& St) {
-      auto Draw = [=](int nX, const std::shared_ptr<std::vector<std::uint32_t>>& pOffs) {
-        zt::ras::Rle8Blt(C->pRle, C->Pal.data(), Order(pOffs), C->n, C->n, C->n, C->n,
-                         C->Dst.data(), C->nDst, C->nDst, nX, y, 0, 0, -1, -1);
-      };
-      const std::vector<double> vT = TimeInTurn(
-          St,
-          {[=] { Draw(32, pOrders); }, [=] { Draw(x, pOrders); },
-           [=] {
-             zt::ras::Rle8Blt(C->pHalfRle, C->HalfPal.data(), Order(pHalfOrders), nHalfW, C->n,
-                              nHalfW, C->n, C->Dst.data(), C->nDst, C->nDst, 0, y, 0, 0, -1, -1);
-           }},
-          8);
-      St.counters["cut"] = dScale * vT[1] / vT[0];
-      St.counters["limit"] = dScale * vT[2] / vT[0];
-    });
-    zt::bench::AddCounter(strCase.substr(8) + ": the same, rows in new orders: cut",
-                          strCase + "/paired/whole-cut-limit-new-orders", "cut");
-    zt::bench::AddCounter(strCase.substr(8) + ": the same, rows in new orders: limit",
-                          strCase + "/paired/whole-cut-limit-new-orders", "limit");
+    auto Draw = [=](int nX, const std::shared_ptr<std::vector<std::uint32_t>>& pOffs) {
+      zt::ras::Rle8Blt(C->pRle, C->Pal.data(), Order(pOffs), C->n, C->n, C->n, C->n, C->Dst.data(),
+                       C->nDst, C->nDst, nX, y, 0, 0, -1, -1);
+    };
+    Paired("whole-cut-limit-new-orders", [=] { Draw(32, pOrders); },
+           {{"cut", "the same, rows in new orders: cut", [=] { Draw(x, pOrders); }, {}},
+            {"limit", "the same, rows in new orders: limit",
+             [=] {
+               zt::ras::Rle8Blt(C->pHalfRle, C->HalfPal.data(), Order(pHalfOrders), nHalfW, C->n,
+                                nHalfW, C->n, C->Dst.data(), C->nDst, C->nDst, 0, y, 0, 0, -1, -1);
+             },
+             {}}});
+    // What the walk left of the edge takes of the figure above: the block walk alone (every row,
+    // in the blitter's blocks, nothing drawn; rows with few runs are walked as drawn instead) and
+    // its floor, the bare chain of dependent control-byte loads (each row's pairs counted
+    // beforehand, so no compare and no exit), each against the whole sprite in turn, per drawn
+    // pixel.
+    const unsigned uCut = static_cast<unsigned>(-x);
+    auto pChain = std::make_shared<std::vector<std::pair<std::uint32_t, std::uint32_t>>>();
+    for (int i = 0; i < C->n; ++i) {
+      const std::uint8_t* p = C->pRle + C->pOff[i];
+      unsigned uR2 = 2 * uCut;
+      if ((*p & 1) != 0 && (*p & ~1u) <= uR2) {
+        uR2 -= *p & ~1u;
+        p += 1 + (*p >> 1);
+      }
+      const std::uint32_t uStart = static_cast<std::uint32_t>(p - C->pRle);
+      std::uint32_t nPairs = 0;
+      while (zt::ras::detail::CutPair(p, uR2)) ++nPairs;
+      pChain->emplace_back(uStart, nPairs);
+    }
+    // Rows of equal counts side by side: five chains step together with no test between steps.
+    std::sort(pChain->begin(), pChain->end(),
+              [](const auto& a, const auto& b) { return a.second < b.second; });
+    auto Walk = [=] {
+      zt::ras::detail::CutAt_t aCut[128];
+      unsigned uSteps = 0;
+      for (int i = 0; i < C->n; i += 128)
+        uSteps += zt::ras::detail::WalkCuts(C->pRle, C->pOff + i, C->n - i < 128 ? C->n - i : 128,
+                                            uCut, aCut);
+      benchmark::DoNotOptimize(uSteps);
+      benchmark::DoNotOptimize(aCut);
+    };
+    auto Chain = [=] {
+      std::uintptr_t uSum = 0;
+      const auto* pC = pChain->data();
+      const std::size_t nC = pChain->size();
+      std::size_t i = 0;
+      for (; i + 5 <= nC; i += 5) {
+        const std::uint8_t *p0 = C->pRle + pC[i].first, *p1 = C->pRle + pC[i + 1].first,
+                           *p2 = C->pRle + pC[i + 2].first, *p3 = C->pRle + pC[i + 3].first,
+                           *p4 = C->pRle + pC[i + 4].first;
+        std::uint32_t j = 0;
+        for (; j < pC[i].second; ++j) {  // the least count of the five (sorted)
+          p0 += 2 + (p0[1] >> 1);
+          p1 += 2 + (p1[1] >> 1);
+          p2 += 2 + (p2[1] >> 1);
+          p3 += 2 + (p3[1] >> 1);
+          p4 += 2 + (p4[1] >> 1);
+        }
+        const std::uint8_t* a[5] = {p0, p1, p2, p3, p4};
+        for (int k = 0; k < 5; ++k) {
+          for (std::uint32_t m = j; m < pC[i + k].second; ++m) a[k] += 2 + (a[k][1] >> 1);
+          uSum += reinterpret_cast<std::uintptr_t>(a[k]);
+        }
+      }
+      for (; i < nC; ++i) {
+        const std::uint8_t* p = C->pRle + pC[i].first;
+        for (std::uint32_t j = 0; j < pC[i].second; ++j) p += 2 + (p[1] >> 1);
+        uSum += reinterpret_cast<std::uintptr_t>(p);
+      }
+      benchmark::DoNotOptimize(uSum);
+    };
+    Paired("whole-walk-chain", [=] { Sprite(32, y); },
+           {{"walk", "its walk alone, per drawn pixel / whole sprite's", Walk, {}},
+            {"chain", "the walk's floor, the bare chain of loads", Chain, {}}});
   }
 }
 

@@ -1,10 +1,15 @@
 // SPDX-License-Identifier: Zlib
 // libFuzzer target: any bytes as a TGA file image. A valid result must hold exactly the pixel
-// bytes its size promises, and every one of them must be readable.
+// bytes its size promises, every one of them readable, and the same bytes as the stored pixels
+// converted by each way the conversion can take (64-bit words, the lanes this processor has),
+// into another buffer and in place.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
+#include "ras/detail/ztrbswap.h"
 #include "ras/zttgaldr.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSize) {
@@ -13,11 +18,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
   const std::uint8_t* p888 = Tga.GetData888();
   const std::uint8_t* p8888 = Tga.GetData8888();
   if (!p888 == !p8888) std::abort();  // exactly one layout
-  const std::size_t nBytes =
-      static_cast<std::size_t>(Tga.GetWidth()) * Tga.GetHeight() * (p888 ? 3 : 4);
+  const std::size_t nPxBytes = p888 ? 3 : 4;
+  const std::size_t nW = static_cast<std::size_t>(Tga.GetWidth()), nH = static_cast<std::size_t>(Tga.GetHeight());
+  const std::size_t nBytes = nW * nH * nPxBytes;
   if (nBytes == 0 || nBytes > nSize) std::abort();
   const std::uint8_t* p = p888 ? p888 : p8888;
-  unsigned uSum = 0;
-  for (std::size_t i = 0; i < nBytes; ++i) uSum += p[i];
-  return static_cast<int>(uSum & 0);
+
+  // Where the header puts the stored pixels: behind the image ID and any colour map.
+  std::size_t nAt = 18 + pData[0];
+  if (pData[1] == 1) nAt += (pData[5] | (pData[6] << 8)) * ((pData[7] + 7u) / 8u);
+  if (nAt + nBytes > nSize) std::abort();
+  const bool bBottomFirst = !(pData[17] & 0x20);
+  using zt::ras::detail::RbPath_e;
+  std::vector<std::uint8_t> Want(nBytes);
+  for (RbPath_e ePath : {RbPath_e::kScalar, RbPath_e::kSse2, RbPath_e::kAvx2}) {
+    zt::ras::detail::RbSwapImage(ePath, pData + nAt, Want.data(), nW, nH, nPxBytes, bBottomFirst);
+    if (std::memcmp(Want.data(), p, nBytes) != 0) std::abort();
+    std::memcpy(Want.data(), pData + nAt, nBytes);  // in place, as a file is converted
+    zt::ras::detail::RbSwapImage(ePath, Want.data(), Want.data(), nW, nH, nPxBytes, bBottomFirst);
+    if (std::memcmp(Want.data(), p, nBytes) != 0) std::abort();
+  }
+  return 0;
 }

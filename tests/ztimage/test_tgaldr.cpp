@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -130,6 +131,29 @@ TEST_P(TgaSources, EverySizeAndOrderGivesTheSamePixels) {
         EXPECT_EQ(pTga->GetHeight(), C.nH);
         EXPECT_EQ(Pixels(*pTga, nChannels), Rgb);
         EXPECT_EQ(nChannels == 3 ? pTga->GetData8888() : pTga->GetData888(), nullptr);
+      }
+}
+
+TEST_P(TgaSources, WideImagesLoadWholeAndOneByteShortNot) {
+  // Rows across the widths the conversion works in at once, and random bytes, so that a pixel or
+  // a row out of place shows; one pixel byte short, the same file is refused.
+  struct Case_t { int nW, nH; } const aCases[] = {{33, 3}, {97, 2}, {64, 64}, {1030, 3}, {1, 70}, {515, 1},
+                                                   {300, 61}};  // more than one stream buffer
+  std::mt19937 Rng(7);
+  for (const Case_t& C : aCases)
+    for (int nChannels : {3, 4})
+      for (bool bTop : {false, true}) {
+        SCOPED_TRACE(testing::Message() << C.nW << "x" << C.nH << " ch " << nChannels << " top " << bTop);
+        Bytes_t Rgb(static_cast<std::size_t>(C.nW) * C.nH * nChannels);
+        for (std::uint8_t& b : Rgb) b = static_cast<std::uint8_t>(Rng());
+        Bytes_t Bytes = Encode(Rgb, C.nW, C.nH, nChannels, bTop).Bytes();
+        auto pTga = Load(Bytes);
+        ASSERT_TRUE(pTga->IsValid());
+        EXPECT_EQ(Pixels(*pTga, nChannels), Rgb);
+        Bytes.pop_back();
+        CheckRecorder_t Rec;
+        EXPECT_FALSE(Load(Bytes)->IsValid());
+        EXPECT_TRUE(Rec.Texts().empty());
       }
 }
 
