@@ -24,7 +24,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <type_traits>
 
 #include "ras/detail/ztclip.h"
 #include "sys/ztassert.h"
@@ -292,38 +291,6 @@ __attribute__((always_inline)) inline bool DrawRow(const std::uint8_t* p, unsign
   return true;
 }
 
-// Draws the rows [pRow, pEnd) of a sprite cut on the left, each walked as it is drawn, the first
-// at pQRow; counts the opaque runs passed in the rows from pCount on into uSteps. False when an
-// opaque run needs the palette and there is none. A function of its own, called once for many
-// rows: its loops get the registers to themselves, and the block draw loop beside it keeps its
-// code. Only the rows that choose the next way are counted: a count in every row cost a register.
-template <typename Px_T>
-__attribute__((noinline)) bool DrawCutRows(const std::uint8_t* pRle, const Px_T* pPal,
-                                           const std::uint32_t* pRow,
-                                           const std::uint32_t* pCount,
-                                           const std::uint32_t* pEnd, Px_T* pQRow,
-                                           std::ptrdiff_t nDstW, unsigned uCut, unsigned uEnd,
-                                           unsigned& uSteps) {
-  auto Rows = [&](const std::uint32_t* pTo, auto bCount) {
-    unsigned uCounted = 0;
-    for (; pRow != pTo; ++pRow) {
-      const std::uint8_t* p = pRle + *pRow;
-      unsigned n = *p >> 1;
-      const unsigned uN = n;
-      ZT_CHECK(uN > 0);
-      bool bOpaque = (*p & 1) != 0;
-      const unsigned u = WalkCutInline(p, n, bOpaque, uCut);
-      if (bCount) uCounted += u;
-      if (!DrawRow(p, n, bOpaque, uCut, uEnd, pQRow, pPal)) return false;
-      if (pRow + 1 != pEnd) pQRow += nDstW;
-    }
-    uSteps = uCounted;
-    return true;
-  };
-  uSteps = 0;
-  return Rows(pCount, std::false_type{}) && Rows(pEnd, std::true_type{});
-}
-
 // How the rows of a sprite cut on the left are walked: chosen from the runs met (kChoose), or
 // (for tests of each way) always as they are drawn or always in blocks.
 enum class CutWalk_e { kChoose, kAsDrawn, kBlocks };
@@ -381,7 +348,7 @@ void Rle8BltWalk(CutWalk_e eWalk, const std::uint8_t* pRle, const Px_T* pPal,
     const std::size_t nLeft = static_cast<std::size_t>(pRowEnd - pRow);
     if (uRows > nLeft) uRows = static_cast<unsigned>(nLeft);
     const std::uint32_t* const pNext = pRow + uRows;  // where the next choice is made
-    unsigned uSteps = 0, uCounted;  // the steps in the last uCounted rows
+    unsigned uSteps = 0;
     if (bBlocks) {
       uSteps = WalkCuts(pRle, pRow, static_cast<int>(uRows), uCut, aCut);
       for (const CutAt_t* pCut = aCut;; ++pCut) {
@@ -395,20 +362,22 @@ void Rle8BltWalk(CutWalk_e eWalk, const std::uint8_t* pRle, const Px_T* pPal,
         if (++pRow == pNext) break;
         pQRow += nDstW;
       }
-      uCounted = uRows;
     } else {
-      // The last kFirst rows choose the next way; the last chunk chooses nothing.
-      const std::uint32_t* const pCount =
-          pNext == pRowEnd ? pNext : pNext - (uRows < kFirst ? uRows : kFirst);
-      uCounted = static_cast<unsigned>(pNext - pCount);
-      if (!DrawCutRows(pRle, pPal, pRow, pCount, pNext, pQRow, nDstW, uCut, uEnd, uSteps))
-        return NullPalette();
-      pQRow += static_cast<std::ptrdiff_t>(uRows - 1) * nDstW;
-      pRow = pNext;
+      for (;;) {
+        const std::uint8_t* p = pRle + *pRow;
+        unsigned n = *p >> 1;
+        const unsigned uN = n;
+        ZT_CHECK(uN > 0);
+        bool bOpaque = (*p & 1) != 0;
+        uSteps += WalkCutInline(p, n, bOpaque, uCut);
+        if (!DrawRow(p, n, bOpaque, uCut, uEnd, pQRow, pPal)) return NullPalette();
+        if (++pRow == pNext) break;
+        pQRow += nDstW;
+      }
     }
     if (pRow == pRowEnd) return;
     pQRow += nDstW;
-    if (bChoose) bBlocks = uSteps >= kBlockSteps * uCounted;
+    if (bChoose) bBlocks = uSteps >= kBlockSteps * uRows;
     uRows = kBlock;
   }
 }
