@@ -467,6 +467,8 @@ void Register(Case_t* C, const char* pszLabel, const char* pszWhere, int x, int 
         const std::vector<double> vT = TimeInTurn(St, vFns, 8);
         for (std::size_t k = 0; k < vTurns.size(); ++k)
           St.counters[vTurns[k].pszCounter] = dScale * vT[k + 1] / vT[0];
+        // The denominator itself: a ratio that rises may be a whole sprite drawn faster.
+        St.counters["whole-ns"] = 1e9 * vT[0] / (8.0 * static_cast<double>(St.iterations()));
       });
       for (const Turn_t& T : vTurns)
         zt::bench::AddCounter(strCase.substr(8) + ": " + T.strLabel, strBench, T.pszCounter, T.Goal);
