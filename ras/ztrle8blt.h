@@ -291,6 +291,16 @@ __attribute__((always_inline)) inline bool DrawRow(const std::uint8_t* p, unsign
   return true;
 }
 
+// Draws one row from where the walk left of the edge stopped in it, from column uCut up to uEnd.
+template <typename Px_T>
+__attribute__((always_inline)) inline bool DrawRowFromCut(const CutAt_t& Cut, unsigned uCut,
+                                                          unsigned uEnd, Px_T* q, const Px_T* pPal) {
+  const std::uint8_t* p = Cut.p;
+  const unsigned uLeft = Cut.uR2 >> 1;  // pixels of the run left of the edge
+  const bool bOpaque = (*p & 1) != 0;
+  return DrawRow(bOpaque ? p + uLeft : p, (*p >> 1) - uLeft, bOpaque, uCut, uEnd, q, pPal);
+}
+
 // How the rows of a sprite cut on the left are walked: chosen from the runs met (kChoose), or
 // (for tests of each way) always as they are drawn or always in blocks.
 enum class CutWalk_e { kChoose, kAsDrawn, kBlocks };
@@ -354,11 +364,7 @@ void Rle8BltWalk(CutWalk_e eWalk, const std::uint8_t* pRle, const Px_T* pPal,
       for (const CutAt_t* pCut = aCut;; ++pCut) {
         const unsigned uN = pRle[*pRow] >> 1;
         ZT_CHECK(uN > 0);
-        const std::uint8_t* p = pCut->p;
-        const unsigned uLeft = pCut->uR2 >> 1;  // pixels of the run left of the edge
-        const bool bOpaque = (*p & 1) != 0;
-        if (!DrawRow(bOpaque ? p + uLeft : p, (*p >> 1) - uLeft, bOpaque, uCut, uEnd, pQRow, pPal))
-          return NullPalette();
+        if (!DrawRowFromCut(*pCut, uCut, uEnd, pQRow, pPal)) return NullPalette();
         if (++pRow == pNext) break;
         pQRow += nDstW;
       }

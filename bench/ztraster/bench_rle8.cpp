@@ -303,11 +303,8 @@ void DrawFromCuts(Case_t* C, int nY) {
   for (int i = 0; i < C->n; ++i, pQRow += C->nDst) {
     const unsigned uN = C->pRle[C->pOff[i]] >> 1;
     ZT_CHECK(uN > 0);
-    const std::uint8_t* p = C->HalfCuts[i].p;
-    const unsigned uLeft = C->HalfCuts[i].uR2 >> 1;
-    const bool bOpaque = (*p & 1) != 0;
-    zt::ras::detail::DrawRow(bOpaque ? p + uLeft : p, (*p >> 1) - uLeft, bOpaque, uCut, uEnd,
-                             pQRow, C->Pal.data());
+    zt::ras::detail::DrawRowFromCut(C->HalfCuts[static_cast<std::size_t>(i)], uCut, uEnd, pQRow,
+                                    C->Pal.data());
   }
 }
 
