@@ -7,7 +7,8 @@ set -euo pipefail
 
 top=$(cd "$(dirname "$0")/.." && pwd)
 
-# Host packages: compilers, Wine, the virtual display, test and benchmark libraries, and
+# Host packages: compilers, Wine, the virtual display, test and benchmark libraries, the
+# documentation and debugging tools the tests run (doxygen, xmllint, gdb, heaptrack), and
 # the peers the benchmarks are measured against.
 native_pkgs=(
   cmake ninja-build g++ clang libclang-rt-14-dev dpkg-dev
@@ -17,6 +18,7 @@ native_pkgs=(
   libsdl2-dev libstb-dev libspdlog-dev libpugixml-dev libx11-dev
   libpixman-1-dev libsdl2-gfx-dev libxext-dev
   fonts-dejavu-core xfonts-base python3
+  doxygen libxml2-utils gdb heaptrack
 )
 i386_pkgs=(wine32:i386)
 
