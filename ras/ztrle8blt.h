@@ -133,29 +133,34 @@ inline unsigned WalkCut(CutAt_t& S) {
 // count kept in a register: the caller's count, once its address is taken, would put a store
 // and a load into every opaque step). Each kind has a
 // loop of its own, so that the position of the run after a transparent one does not wait for
-// the load of the transparent control byte.
+// the load of the transparent control byte. The pixels left of the edge are counted down, so a
+// step tests the count alone, with no sum to form, and the control byte is read once into a
+// 32-bit value (read twice, the count came from a shift of a byte register and a zero extension,
+// two steps more on the chain of loads).
 inline unsigned WalkCutInline(const std::uint8_t*& p, unsigned& n, bool& bOpaque, unsigned uCut) {
-  unsigned x = 0, uSteps = 0;
+  unsigned uR = uCut, uSteps = 0;  // uR: the pixels left of the edge from the run at p
   for (;;) {
     while (!bOpaque) {
-      if (x + n > uCut) goto Cut;
-      x += n;
+      if (n > uR) goto Cut;
+      uR -= n;
       ++p;
-      n = *p >> 1;
-      bOpaque = (*p & 1) != 0;
+      const unsigned c = *p;
+      n = c >> 1;
+      bOpaque = (c & 1) != 0;
     }
-    if (x + n > uCut) {
-      p += uCut - x;  // pass over the indices of the cut-off pixels
+    if (n > uR) {
+      p += uR;  // pass over the indices of the cut-off pixels
       break;
     }
-    x += n;
+    uR -= n;
     p += 1 + n;
-    n = *p >> 1;
-    bOpaque = (*p & 1) != 0;
+    const unsigned c = *p;
+    n = c >> 1;
+    bOpaque = (c & 1) != 0;
     ++uSteps;
   }
 Cut:
-  n = x + n - uCut;
+  n -= uR;
   return uSteps;
 }
 
