@@ -270,8 +270,8 @@ inline unsigned WalkCuts(const std::uint8_t* pRle, const std::uint32_t* pRow, in
 }
 
 // Draws one row from the run at p, n pixels of it left to draw, from column x up to uEnd.
-// False when an opaque run needs the palette and there is none. Inlined into each of the row
-// loops: a call per row costs as much as a short row.
+// False when an opaque run needs the palette and there is none. Inlined into the loop of the
+// uncut rows: a call per row costs as much as a short row.
 template <typename Px_T>
 __attribute__((always_inline)) inline bool DrawRow(const std::uint8_t* p, unsigned n, bool bOpaque,
                                                    unsigned x, unsigned uEnd, Px_T* q,
@@ -296,14 +296,45 @@ __attribute__((always_inline)) inline bool DrawRow(const std::uint8_t* p, unsign
   return true;
 }
 
-// Draws one row from where the walk left of the edge stopped in it, from column uCut up to uEnd.
+// DrawRow for a row cut on the left, from the run at p (n pixels of it left to draw) with
+// uWidth > 0 columns to draw. The columns left are counted down, so a run's test needs no sum,
+// and the last run needs no test of the column: some are always left. Each control byte is read
+// once into a 32-bit value; read twice, as DrawRow reads it, its count came from a shift of a
+// byte register and a zero extension, two steps more on the chain from one run to the next.
+template <typename Px_T>
+__attribute__((always_inline)) inline bool DrawRowCut(const std::uint8_t* p, unsigned n,
+                                                      bool bOpaque, unsigned uWidth, Px_T* q,
+                                                      const Px_T* pPal) {
+  while (n < uWidth) {
+    ++p;
+    if (bOpaque) {
+      if (!pPal) return false;
+      CopyIdx(q, p, pPal, static_cast<int>(n));
+      p += n;
+    }
+    q += n;
+    uWidth -= n;
+    const unsigned c = *p;
+    n = c >> 1;
+    bOpaque = (c & 1) != 0;
+  }
+  if (bOpaque) {
+    if (!pPal) return false;
+    CopyIdx(q, p + 1, pPal, static_cast<int>(uWidth));
+  }
+  return true;
+}
+
+// Draws one row from where the walk left of the edge stopped in it, from column uCut up to
+// uEnd (above uCut).
 template <typename Px_T>
 __attribute__((always_inline)) inline bool DrawRowFromCut(const CutAt_t& Cut, unsigned uCut,
                                                           unsigned uEnd, Px_T* q, const Px_T* pPal) {
   const std::uint8_t* p = Cut.p;
   const unsigned uLeft = Cut.uR2 >> 1;  // pixels of the run left of the edge
-  const bool bOpaque = (*p & 1) != 0;
-  return DrawRow(bOpaque ? p + uLeft : p, (*p >> 1) - uLeft, bOpaque, uCut, uEnd, q, pPal);
+  const unsigned c = *p;
+  const bool bOpaque = (c & 1) != 0;
+  return DrawRowCut(bOpaque ? p + uLeft : p, (c >> 1) - uLeft, bOpaque, uEnd - uCut, q, pPal);
 }
 
 // How the rows of a sprite cut on the left are walked: chosen from the runs met (kChoose), or
@@ -332,6 +363,7 @@ void Rle8BltWalk(CutWalk_e eWalk, const std::uint8_t* pRle, const Px_T* pPal,
   const std::int64_t nClipEnd = std::int64_t{C.nClipX1} - nDstX;
   const unsigned uEnd = static_cast<unsigned>(nSrcW < nClipEnd ? nSrcW : nClipEnd);
   const unsigned uCut = static_cast<unsigned>(C.nLeft);
+  const unsigned uWidth = uEnd - uCut;  // columns drawn per row (the clip is not empty: above 0)
 
   const std::uint32_t* pRow = pOff + C.nTop;  // the sprite rows above the clip are skipped
   Px_T* pQRow = pDst + static_cast<std::size_t>(C.nY) * static_cast<std::size_t>(nDstW) + C.nX;
@@ -381,7 +413,7 @@ void Rle8BltWalk(CutWalk_e eWalk, const std::uint8_t* pRle, const Px_T* pPal,
         ZT_CHECK(uN > 0);
         bool bOpaque = (*p & 1) != 0;
         uSteps += WalkCutInline(p, n, bOpaque, uCut);
-        if (!DrawRow(p, n, bOpaque, uCut, uEnd, pQRow, pPal)) return NullPalette();
+        if (!DrawRowCut(p, n, bOpaque, uWidth, pQRow, pPal)) return NullPalette();
         if (++pRow == pNext) break;
         pQRow += nDstW;
       }
