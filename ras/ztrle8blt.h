@@ -286,8 +286,9 @@ __attribute__((always_inline)) inline bool DrawRow(const std::uint8_t* p, unsign
     }
     q += n;
     x += n;
-    n = *p >> 1;
-    bOpaque = (*p & 1) != 0;
+    const unsigned c = *p;
+    n = c >> 1;
+    bOpaque = (c & 1) != 0;
   }
   if (x < uEnd && bOpaque) {
     if (!pPal) return false;
