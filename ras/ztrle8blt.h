@@ -191,20 +191,26 @@ inline unsigned WalkCutsOf(const std::uint8_t* pRle, const std::uint32_t* pRow, 
     r = 2 * uCut - (b & m);
     return true;
   };
-  // A slot the common loop could not step. Mostly its row ends here, after at most the one run
-  // (the transparent run before the edge) that is taken without a branch, since whether it fits
-  // is a coin toss; only after a 127-pixel run does the walk go on.
-  auto Fix = [&](const std::uint8_t*& p, unsigned& r, int& nOut) {
-    const unsigned c = *p, n2 = c & ~1u;
-    const bool bFits = n2 <= r;
-    p += bFits ? (c & 1 ? 1 + (c >> 1) : 1) : 0;
-    r -= bFits ? n2 : 0;
-    if ((*p & ~1u) <= r) {
-      CutAt_t S{p, r};
-      uSteps += WalkCut(S);
-      p = S.p;
-      r = S.uR2;
+  // A slot the common loop could not step, by the run that did not fit, each way by a branch of
+  // its own (so neither tests which it was). Mostly the row ends there: at a transparent run
+  // that reaches past the edge (FixA), or at the opaque run after a transparent one that fits
+  // (FixD, which takes the transparent one). Only after a 127-pixel run, which a run of its own
+  // kind may follow, does the row go on: the slot then takes the one run and goes back to the
+  // common loop with its row, rather than walking it here, where the code to walk it cost the
+  // common loop registers. (r is even, so c - 1 <= r tests the fit of a control byte c > 0.)
+  auto FixA = [&](const std::uint8_t*& p, unsigned& r, int& nOut) {
+    const unsigned c = *p;
+    if (c - 1u <= r) {  // an opaque run that fits, after an opaque 127-pixel one
+      p += 1 + (c >> 1);
+      r -= c - 1;
+      return true;
     }
+    pOut[nOut] = {p, r};
+    return Take(p, r, nOut);
+  };
+  auto FixD = [&](const std::uint8_t*& p, unsigned& r, int& nOut) {
+    ++p;  // r is already past the transparent run
+    if ((*p & ~1u) <= r) return true;  // a transparent run that fits, after a 127-pixel one
     pOut[nOut] = {p, r};
     return Take(p, r, nOut);
   };
@@ -221,21 +227,45 @@ inline unsigned WalkCutsOf(const std::uint8_t* pRle, const std::uint32_t* pRow, 
   int nDone;  // the slot whose row ended with no row left to take
   for (;;) {
     int j = 0;
+    bool bMore = false;
     for (;;) {
 #pragma GCC unroll 8
-      for (int k = 0; k < K; ++k)
-        if (!CutPair(aP[k], aR[k])) {
+      for (int k = 0; k < K; ++k) {  // CutPair, with an exit for each run that does not fit
+        const std::uint8_t* const p = aP[k];
+        const unsigned a = kPairCounts.a[p[0]];
+        if (a > aR[k]) {
           j = k;
-          goto Stuck;
+          goto StuckA;
         }
+        aR[k] -= a;  // what FixD stores, should the opaque run not fit
+        const std::size_t c1 = p[1];
+        const unsigned b = kPairCounts.b[c1];
+        if (b > aR[k]) {
+          j = k;
+          goto StuckD;
+        }
+        aR[k] -= b;
+        aP[k] = p + 2 + (c1 >> 1);
+      }
       uPairs += K;
     }
-  Stuck:
-    uPairs += j + 1;
-    bool bMore = false;
+  StuckA:
 #pragma GCC unroll 8
     for (int k = 0; k < K; ++k)
-      if (k == j) bMore = Fix(aP[k], aR[k], aRow[k]);
+      if (k == j) {
+        uPairs += k + 1;
+        bMore = FixA(aP[k], aR[k], aRow[k]);
+      }
+    if (bMore) continue;
+    nDone = j;
+    break;
+  StuckD:
+#pragma GCC unroll 8
+    for (int k = 0; k < K; ++k)
+      if (k == j) {
+        uPairs += k + 1;
+        bMore = FixD(aP[k], aR[k], aRow[k]);
+      }
     if (!bMore) {
       nDone = j;
       break;
