@@ -173,22 +173,30 @@ template <int K>
 inline unsigned WalkCutsOf(const std::uint8_t* pRle, const std::uint32_t* pRow, int nRows,
                            unsigned uCut, CutAt_t* pOut) {
   unsigned uSteps = 0;
-  int nNext = 0;
+  // The slots hold the registers, so what a slot's refill reads is kept in memory and kept few:
+  // the next row's offset and its place in pOut, each as a pointer stepped along, and where the
+  // rows end (a row index took a count, a sign extension and a scaled sum per refill).
+  const std::uint32_t* pNext = pRow;
+  const std::uint32_t* const pEnd = pRow + nRows;
+  CutAt_t* pOutNext = pOut;  // the place of the row at pNext
   const std::uint8_t* aP[K];
   unsigned aR[K];
-  int aRow[K];  // the row each slot walks
+  CutAt_t* aOut[K];  // where each slot's row stops
   // Takes the next row into a slot, past an opaque first run that fits (rows start with either
   // kind, the common loop wants a transparent one). False when no row is left. The kind of a
   // row's first run is a coin toss, so the step is masked, not branched on: as a branch it missed
   // about every other row wherever the rows' pattern was not learnt.
-  auto Take = [&](const std::uint8_t*& p, unsigned& r, int& nOut) {
-    if (nNext >= nRows) return false;
-    nOut = nNext;
-    p = pRle + pRow[nNext++];
+  auto TakeRow = [&](const std::uint8_t*& p, unsigned& r, CutAt_t*& pO) {
+    pO = pOutNext++;
+    p = pRle + *pNext++;
     const unsigned c = *p, b = kPairCounts.b[c];  // twice the count of an opaque run, else kNoPair
     const unsigned m = 0u - static_cast<unsigned>(b <= 2 * uCut);
     p += (1 + (c >> 1)) & m;
     r = 2 * uCut - (b & m);
+  };
+  auto Take = [&](const std::uint8_t*& p, unsigned& r, CutAt_t*& pO) {
+    if (pNext == pEnd) return false;
+    TakeRow(p, r, pO);
     return true;
   };
   // A slot the common loop could not step, by the run that did not fit, each way by a branch of
@@ -198,21 +206,21 @@ inline unsigned WalkCutsOf(const std::uint8_t* pRle, const std::uint32_t* pRow, 
   // kind may follow, does the row go on: the slot then takes the one run and goes back to the
   // common loop with its row, rather than walking it here, where the code to walk it cost the
   // common loop registers. (r is even, so c - 1 <= r tests the fit of a control byte c > 0.)
-  auto FixA = [&](const std::uint8_t*& p, unsigned& r, int& nOut) {
+  auto FixA = [&](const std::uint8_t*& p, unsigned& r, CutAt_t*& pO) {
     const unsigned c = *p;
     if (c - 1u <= r) {  // an opaque run that fits, after an opaque 127-pixel one
       p += 1 + (c >> 1);
       r -= c - 1;
       return true;
     }
-    pOut[nOut] = {p, r};
-    return Take(p, r, nOut);
+    *pO = {p, r};
+    return Take(p, r, pO);
   };
-  auto FixD = [&](const std::uint8_t*& p, unsigned& r, int& nOut) {
+  auto FixD = [&](const std::uint8_t*& p, unsigned& r, CutAt_t*& pO) {
     ++p;  // r is already past the transparent run
     if ((*p & ~1u) <= r) return true;  // a transparent run that fits, after a 127-pixel one
-    pOut[nOut] = {p, r};
-    return Take(p, r, nOut);
+    *pO = {p, r};
+    return Take(p, r, pO);
   };
   if (nRows < K) {
     for (int i = 0; i < nRows; ++i) {
@@ -222,7 +230,7 @@ inline unsigned WalkCutsOf(const std::uint8_t* pRle, const std::uint32_t* pRow, 
     return uSteps;
   }
 #pragma GCC unroll 8
-  for (int k = 0; k < K; ++k) Take(aP[k], aR[k], aRow[k]);
+  for (int k = 0; k < K; ++k) TakeRow(aP[k], aR[k], aOut[k]);  // nRows >= K
   unsigned uPairs = 0;
   int nDone;  // the slot whose row ended with no row left to take
   for (;;) {
@@ -254,7 +262,7 @@ inline unsigned WalkCutsOf(const std::uint8_t* pRle, const std::uint32_t* pRow, 
     for (int k = 0; k < K; ++k)
       if (k == j) {
         uPairs += k + 1;
-        bMore = FixA(aP[k], aR[k], aRow[k]);
+        bMore = FixA(aP[k], aR[k], aOut[k]);
       }
     if (bMore) continue;
     nDone = j;
@@ -264,7 +272,7 @@ inline unsigned WalkCutsOf(const std::uint8_t* pRle, const std::uint32_t* pRow, 
     for (int k = 0; k < K; ++k)
       if (k == j) {
         uPairs += k + 1;
-        bMore = FixD(aP[k], aR[k], aRow[k]);
+        bMore = FixD(aP[k], aR[k], aOut[k]);
       }
     if (!bMore) {
       nDone = j;
@@ -278,7 +286,7 @@ inline unsigned WalkCutsOf(const std::uint8_t* pRle, const std::uint32_t* pRow, 
     if (k != nDone) {
       CutAt_t S{aP[k], aR[k]};
       uSteps += WalkCut(S);
-      pOut[aRow[k]] = S;
+      *aOut[k] = S;
     }
   return uSteps;
 }
