@@ -309,7 +309,8 @@ inline unsigned WalkCuts(const std::uint8_t* pRle, const std::uint32_t* pRow, in
 
 // Draws one row from the run at p, n pixels of it left to draw, from column x up to uEnd.
 // False when an opaque run needs the palette and there is none. Inlined into the loop of the
-// uncut rows: a call per row costs as much as a short row.
+// uncut rows: a call per row costs as much as a short row. (DrawRowCut below would do for these
+// rows too, with uWidth = uEnd; the 32-bit build then drew sprites of short runs 4 % slower.)
 template <typename Px_T>
 __attribute__((always_inline)) inline bool DrawRow(const std::uint8_t* p, unsigned n, bool bOpaque,
                                                    unsigned x, unsigned uEnd, Px_T* q,
