@@ -339,8 +339,8 @@ __attribute__((always_inline)) inline bool DrawRow(const std::uint8_t* p, unsign
 // DrawRow for a row cut on the left, from the run at p (n pixels of it left to draw) with
 // uWidth > 0 columns to draw. The columns left are counted down, so a run's test needs no sum,
 // and the last run needs no test of the column: some are always left. Each control byte is read
-// once into a 32-bit value; read twice, as DrawRow reads it, its count came from a shift of a
-// byte register and a zero extension, two steps more on the chain from one run to the next.
+// once into a 32-bit value, as in DrawRow: read twice, its count came from a shift of a byte
+// register and a zero extension, two steps more on the chain from one run to the next.
 template <typename Px_T>
 __attribute__((always_inline)) inline bool DrawRowCut(const std::uint8_t* p, unsigned n,
                                                       bool bOpaque, unsigned uWidth, Px_T* q,
