@@ -308,6 +308,90 @@ void DrawFromCuts(Case_t* C, int nY) {
   }
 }
 
+// The walk's floor with its exits: each row's pairs, counted beforehand, stepped as the block walk
+// steps them (kCutSlots rows at once, in the blitter's blocks of 128, a slot taking the next row
+// when its row's count runs out). It has the walk's chain of loads and its one data-dependent
+// exit per row, but no fit test. pRows: per row, where its pairs start and how many there are.
+template <int K>
+__attribute__((noinline)) std::uintptr_t ChainWithExits(
+    const std::uint8_t* pRle, const std::vector<std::pair<std::uint32_t, std::uint32_t>>& vRows) {
+  auto Step = [](const std::uint8_t* p) {
+    const unsigned c1 = p[1];  // as a byte, the count came from a byte shift and an extension
+    return p + 2 + (c1 >> 1);
+  };
+  std::uintptr_t uSum = 0;
+  for (std::size_t b = 0; b < vRows.size(); b += 128) {
+    const auto* pNext = vRows.data() + b;
+    const auto* const pEnd = vRows.data() + std::min(vRows.size(), b + 128);
+    if (pEnd - pNext < K) {
+      for (; pNext != pEnd; ++pNext) {
+        const std::uint8_t* p = pRle + pNext->first;
+        for (std::uint32_t m = 0; m < pNext->second; ++m) p = Step(p);
+        uSum += reinterpret_cast<std::uintptr_t>(p);
+      }
+      continue;
+    }
+    // The slots are indexed by constants only, so that they stay in registers.
+    const std::uint8_t* aP[K];
+    std::uint32_t aM[K];
+#pragma GCC unroll 8
+    for (int k = 0; k < K; ++k, ++pNext) {
+      aP[k] = pRle + pNext->first;
+      aM[k] = pNext->second;
+    }
+    int nDone;
+    for (;;) {
+      int j = 0;
+      // Written out: with a loop over the slots (and its pragma), GCC kept them in memory.
+#define ZT_BENCH_SLOT_STEP(k)   \
+  if (k < K) {                  \
+    if (aM[k % K] == 0) {       \
+      j = k;                    \
+      goto Exit;                \
+    }                           \
+    --aM[k % K];                \
+    aP[k % K] = Step(aP[k % K]); \
+  }
+      for (;;) {
+        ZT_BENCH_SLOT_STEP(0) ZT_BENCH_SLOT_STEP(1) ZT_BENCH_SLOT_STEP(2) ZT_BENCH_SLOT_STEP(3)
+        ZT_BENCH_SLOT_STEP(4) ZT_BENCH_SLOT_STEP(5) ZT_BENCH_SLOT_STEP(6) ZT_BENCH_SLOT_STEP(7)
+      }
+#undef ZT_BENCH_SLOT_STEP
+    Exit:
+      bool bMore = false;
+      auto Take = [&](const std::uint8_t*& p, std::uint32_t& m) {
+        uSum += reinterpret_cast<std::uintptr_t>(p);
+        if (pNext == pEnd) return;
+        p = pRle + pNext->first;
+        m = pNext->second;
+        ++pNext;
+        bMore = true;
+      };
+      switch (j) {
+        case 0: Take(aP[0], aM[0]); break;
+        case 1: Take(aP[1 % K], aM[1 % K]); break;
+        case 2: Take(aP[2 % K], aM[2 % K]); break;
+        case 3: Take(aP[3 % K], aM[3 % K]); break;
+        case 4: Take(aP[4 % K], aM[4 % K]); break;
+        case 5: Take(aP[5 % K], aM[5 % K]); break;
+        case 6: Take(aP[6 % K], aM[6 % K]); break;
+        default: Take(aP[7 % K], aM[7 % K]); break;
+      }
+      if (!bMore) {
+        nDone = j;
+        break;
+      }
+    }
+#pragma GCC unroll 8
+    for (int k = 0; k < K; ++k)
+      if (k != nDone) {
+        for (; aM[k] > 0; --aM[k]) aP[k] = Step(aP[k]);
+        uSum += reinterpret_cast<std::uintptr_t>(aP[k]);
+      }
+  }
+  return uSum;
+}
+
 // Runs each of vFns nBlits times in turn, every iteration, and returns the seconds each took in
 // all. Separate benchmarks run seconds apart and the machine's speed moves between them; in turn,
 // all of them see the same moments.
@@ -531,6 +615,7 @@ void Register(Case_t* C, const char* pszLabel, const char* pszWhere, int x, int 
       while (zt::ras::detail::CutPair(p, uR2)) ++nPairs;
       pChain->emplace_back(uStart, nPairs);
     }
+    auto pRowsInOrder = std::make_shared<std::vector<std::pair<std::uint32_t, std::uint32_t>>>(*pChain);
     // Rows of equal counts side by side: five chains step together with no test between steps.
     std::sort(pChain->begin(), pChain->end(),
               [](const auto& a, const auto& b) { return a.second < b.second; });
@@ -575,7 +660,9 @@ void Register(Case_t* C, const char* pszLabel, const char* pszWhere, int x, int 
     };
     Paired("whole-walk-chain", [=] { Sprite(32, y); },
            {{"walk", "its walk alone, per drawn pixel / whole sprite's", Walk, {}},
-            {"chain", "the walk's floor, the bare chain of loads", Chain, {}}});
+            {"chain", "the walk's floor, the bare chain of loads", Chain, {}},
+            {"exits", "the walk's floor with an exit per row where its count runs out",
+             [=] { benchmark::DoNotOptimize(ChainWithExits<zt::ras::detail::kCutSlots>(C->pRle, *pRowsInOrder)); }, {}}});
   }
 }
 
