@@ -598,8 +598,10 @@ void Register(Case_t* C, const char* pszLabel, const char* pszWhere, int x, int 
              {}}});
     // What the walk left of the edge takes of the figure above: the block walk alone (every row,
     // in the blitter's blocks, nothing drawn; rows with few runs are walked as drawn instead) and
-    // its floor, the bare chain of dependent control-byte loads (each row's pairs counted
-    // beforehand, so no compare and no exit), each against the whole sprite in turn, per drawn
+    // its floors, each row's pairs counted beforehand: the bare chain of dependent control-byte
+    // loads (rows of equal counts in lockstep, so no compare and no exit), and the same chain in
+    // the block walk's slots with an exit where a row's count runs out (the exits resolve from a
+    // counter, long before the loads they end). Each against the whole sprite in turn, per drawn
     // pixel.
     const unsigned uCut = static_cast<unsigned>(-x);
     auto pChain = std::make_shared<std::vector<std::pair<std::uint32_t, std::uint32_t>>>();
