@@ -365,16 +365,15 @@ __attribute__((always_inline)) inline bool DrawRowCut(const std::uint8_t* p, uns
   return true;
 }
 
-// Draws one row from where the walk left of the edge stopped in it, from column uCut up to
-// uEnd (above uCut).
+// Draws one row from where the walk left of the edge stopped in it, uWidth > 0 columns.
 template <typename Px_T>
-__attribute__((always_inline)) inline bool DrawRowFromCut(const CutAt_t& Cut, unsigned uCut,
-                                                          unsigned uEnd, Px_T* q, const Px_T* pPal) {
+__attribute__((always_inline)) inline bool DrawRowFromCut(const CutAt_t& Cut, unsigned uWidth,
+                                                          Px_T* q, const Px_T* pPal) {
   const std::uint8_t* p = Cut.p;
   const unsigned uLeft = Cut.uR2 >> 1;  // pixels of the run left of the edge
   const unsigned c = *p;
   const bool bOpaque = (c & 1) != 0;
-  return DrawRowCut(bOpaque ? p + uLeft : p, (c >> 1) - uLeft, bOpaque, uEnd - uCut, q, pPal);
+  return DrawRowCut(bOpaque ? p + uLeft : p, (c >> 1) - uLeft, bOpaque, uWidth, q, pPal);
 }
 
 // How the rows of a sprite cut on the left are walked: chosen from the runs met (kChoose), or
@@ -441,7 +440,7 @@ void Rle8BltWalk(CutWalk_e eWalk, const std::uint8_t* pRle, const Px_T* pPal,
       for (const CutAt_t* pCut = aCut;; ++pCut) {
         const unsigned uN = pRle[*pRow] >> 1;
         ZT_CHECK(uN > 0);
-        if (!DrawRowFromCut(*pCut, uCut, uEnd, pQRow, pPal)) return NullPalette();
+        if (!DrawRowFromCut(*pCut, uWidth, pQRow, pPal)) return NullPalette();
         if (++pRow == pNext) break;
         pQRow += nDstW;
       }

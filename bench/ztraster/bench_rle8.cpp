@@ -298,12 +298,12 @@ void CopyPiecesRmw(Case_t* C) {
 // The drawing part of the half-off-left blit at row nY: each row drawn from where the walk
 // stopped, found beforehand, as the blit draws the rows of a block it walked; nothing is walked.
 void DrawFromCuts(Case_t* C, int nY) {
-  const unsigned uCut = static_cast<unsigned>(C->n / 2), uEnd = static_cast<unsigned>(C->n);
+  const unsigned uWidth = static_cast<unsigned>(C->n - C->n / 2);  // the columns drawn
   std::uint32_t* pQRow = C->Dst.data() + static_cast<std::size_t>(nY) * C->nDst;
   for (int i = 0; i < C->n; ++i, pQRow += C->nDst) {
     const unsigned uN = C->pRle[C->pOff[i]] >> 1;
     ZT_CHECK(uN > 0);
-    zt::ras::detail::DrawRowFromCut(C->HalfCuts[static_cast<std::size_t>(i)], uCut, uEnd, pQRow,
+    zt::ras::detail::DrawRowFromCut(C->HalfCuts[static_cast<std::size_t>(i)], uWidth, pQRow,
                                     C->Pal.data());
   }
 }
@@ -311,7 +311,7 @@ void DrawFromCuts(Case_t* C, int nY) {
 // The walk's floor with its exits: each row's pairs, counted beforehand, stepped as the block walk
 // steps them (kCutSlots rows at once, in the blitter's blocks of 128, a slot taking the next row
 // when its row's count runs out). It has the walk's chain of loads and its one data-dependent
-// exit per row, but no fit test. pRows: per row, where its pairs start and how many there are.
+// exit per row, but no fit test. vRows: per row, where its pairs start and how many there are.
 template <int K>
 __attribute__((noinline)) std::uintptr_t ChainWithExits(
     const std::uint8_t* pRle, const std::vector<std::pair<std::uint32_t, std::uint32_t>>& vRows) {
@@ -617,7 +617,8 @@ void Register(Case_t* C, const char* pszLabel, const char* pszWhere, int x, int 
       while (zt::ras::detail::CutPair(p, uR2)) ++nPairs;
       pChain->emplace_back(uStart, nPairs);
     }
-    auto pRowsInOrder = std::make_shared<std::vector<std::pair<std::uint32_t, std::uint32_t>>>(*pChain);
+    auto pRowsInOrder =
+        std::make_shared<std::vector<std::pair<std::uint32_t, std::uint32_t>>>(*pChain);
     // Rows of equal counts side by side: five chains step together with no test between steps.
     std::sort(pChain->begin(), pChain->end(),
               [](const auto& a, const auto& b) { return a.second < b.second; });
@@ -664,7 +665,11 @@ void Register(Case_t* C, const char* pszLabel, const char* pszWhere, int x, int 
            {{"walk", "its walk alone, per drawn pixel / whole sprite's", Walk, {}},
             {"chain", "the walk's floor, the bare chain of loads", Chain, {}},
             {"exits", "the walk's floor with an exit per row where its count runs out",
-             [=] { benchmark::DoNotOptimize(ChainWithExits<zt::ras::detail::kCutSlots>(C->pRle, *pRowsInOrder)); }, {}}});
+             [=] {
+               benchmark::DoNotOptimize(
+                   ChainWithExits<zt::ras::detail::kCutSlots>(C->pRle, *pRowsInOrder));
+             },
+             {}}});
   }
 }
 
