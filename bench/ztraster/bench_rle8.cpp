@@ -296,15 +296,24 @@ void CopyPiecesRmw(Case_t* C) {
 }
 
 // The drawing part of the half-off-left blit at row nY: each row drawn from where the walk
-// stopped, found beforehand, as the blit draws the rows of a block it walked; nothing is walked.
+// stopped, found beforehand, as the blit draws the rows of a block it walked (the same loop, its
+// values held in locals: read through C in every row, they made it 5 % slower than the blit's
+// own); nothing is walked.
 void DrawFromCuts(Case_t* C, int nY) {
   const unsigned uWidth = static_cast<unsigned>(C->n - C->n / 2);  // the columns drawn
-  std::uint32_t* pQRow = C->Dst.data() + static_cast<std::size_t>(nY) * C->nDst;
-  for (int i = 0; i < C->n; ++i, pQRow += C->nDst) {
-    const unsigned uN = C->pRle[C->pOff[i]] >> 1;
+  const std::uint8_t* const pRle = C->pRle;
+  const std::uint32_t* pRow = C->pOff;
+  const std::uint32_t* const pEnd = pRow + C->n;
+  const std::uint32_t* const pPal = C->Pal.data();
+  const int nDstW = C->nDst;
+  std::uint32_t* pQRow =
+      C->Dst.data() + static_cast<std::size_t>(nY) * static_cast<std::size_t>(nDstW);
+  for (const zt::ras::detail::CutAt_t* pCut = C->HalfCuts.data();; ++pCut) {
+    const unsigned uN = pRle[*pRow] >> 1;
     ZT_CHECK(uN > 0);
-    zt::ras::detail::DrawRowFromCut(C->HalfCuts[static_cast<std::size_t>(i)], uWidth, pQRow,
-                                    C->Pal.data());
+    zt::ras::detail::DrawRowFromCut(*pCut, uWidth, pQRow, pPal);
+    if (++pRow == pEnd) break;
+    pQRow += nDstW;
   }
 }
 
@@ -387,6 +396,95 @@ __attribute__((noinline)) std::uintptr_t ChainWithExits(
       if (k != nDone) {
         for (; aM[k] > 0; --aM[k]) aP[k] = Step(aP[k]);
         uSum += reinterpret_cast<std::uintptr_t>(aP[k]);
+      }
+  }
+  return uSum;
+}
+
+// The walk's floor with its fit tests: each row from where its pairs start (past an opaque first
+// run that fits, found beforehand), stepped in the block walk's slots as ChainWithExits steps
+// them, but a pair's two runs tested against the pixels left of the edge, with one compare (the
+// fewest instructions: it reads the byte after a transparent run before knowing that the run
+// fits, which the blitter may not), and the row left at the first pair that does not fit. So its
+// exits resolve as late as the walk's, from the loads; it takes no row start, stores no stop and
+// tells neither run of the stuck pair from the other, and it does not go on after a 127-pixel
+// run. vRows: per row, where its pairs start and twice the pixels left of the edge from there.
+template <int K>
+__attribute__((noinline)) std::uintptr_t FitTestsWithExits(
+    const std::uint8_t* pRle, const std::vector<std::pair<std::uint32_t, std::uint32_t>>& vRows) {
+  const auto& T = zt::ras::detail::kPairCounts;
+  std::uintptr_t uSum = 0;
+  for (std::size_t b = 0; b < vRows.size(); b += 128) {
+    const auto* pNext = vRows.data() + b;
+    const auto* const pEnd = vRows.data() + std::min(vRows.size(), b + 128);
+    if (pEnd - pNext < K) {
+      for (; pNext != pEnd; ++pNext) {
+        const std::uint8_t* p = pRle + pNext->first;
+        for (unsigned r = pNext->second, d; (d = T.a[p[0]] + T.b[p[1]]) <= r; r -= d)
+          p += 2 + (p[1] >> 1);
+        uSum += reinterpret_cast<std::uintptr_t>(p);
+      }
+      continue;
+    }
+    const std::uint8_t* aP[K];
+    unsigned aR[K];
+#pragma GCC unroll 8
+    for (int k = 0; k < K; ++k, ++pNext) {
+      aP[k] = pRle + pNext->first;
+      aR[k] = pNext->second;
+    }
+    int nDone;
+    for (;;) {
+      int j = 0;
+      // Written out, as in ChainWithExits.
+#define ZT_BENCH_SLOT_STEP(k)                                  \
+  if (k < K) {                                                 \
+    const std::uint8_t* const p = aP[k % K];                   \
+    const unsigned c1 = p[1];                                  \
+    const unsigned d = T.a[p[0]] + T.b[c1];                    \
+    if (d > aR[k % K]) {                                       \
+      j = k;                                                   \
+      goto Exit;                                               \
+    }                                                          \
+    aR[k % K] -= d;                                            \
+    aP[k % K] = p + 2 + (c1 >> 1);                             \
+  }
+      for (;;) {
+        ZT_BENCH_SLOT_STEP(0) ZT_BENCH_SLOT_STEP(1) ZT_BENCH_SLOT_STEP(2) ZT_BENCH_SLOT_STEP(3)
+        ZT_BENCH_SLOT_STEP(4) ZT_BENCH_SLOT_STEP(5) ZT_BENCH_SLOT_STEP(6) ZT_BENCH_SLOT_STEP(7)
+      }
+#undef ZT_BENCH_SLOT_STEP
+    Exit:
+      bool bMore = false;
+      auto Take = [&](const std::uint8_t*& p, unsigned& r) {
+        uSum += reinterpret_cast<std::uintptr_t>(p);
+        if (pNext == pEnd) return;
+        p = pRle + pNext->first;
+        r = pNext->second;
+        ++pNext;
+        bMore = true;
+      };
+      switch (j) {
+        case 0: Take(aP[0], aR[0]); break;
+        case 1: Take(aP[1 % K], aR[1 % K]); break;
+        case 2: Take(aP[2 % K], aR[2 % K]); break;
+        case 3: Take(aP[3 % K], aR[3 % K]); break;
+        case 4: Take(aP[4 % K], aR[4 % K]); break;
+        case 5: Take(aP[5 % K], aR[5 % K]); break;
+        case 6: Take(aP[6 % K], aR[6 % K]); break;
+        default: Take(aP[7 % K], aR[7 % K]); break;
+      }
+      if (!bMore) {
+        nDone = j;
+        break;
+      }
+    }
+#pragma GCC unroll 8
+    for (int k = 0; k < K; ++k)
+      if (k != nDone) {
+        const std::uint8_t* p = aP[k];
+        for (unsigned r = aR[k], d; (d = T.a[p[0]] + T.b[p[1]]) <= r; r -= d) p += 2 + (p[1] >> 1);
+        uSum += reinterpret_cast<std::uintptr_t>(p);
       }
   }
   return uSum;
@@ -601,10 +699,12 @@ void Register(Case_t* C, const char* pszLabel, const char* pszWhere, int x, int 
     // its floors, each row's pairs counted beforehand: the bare chain of dependent control-byte
     // loads (rows of equal counts in lockstep, so no compare and no exit), and the same chain in
     // the block walk's slots with an exit where a row's count runs out (the exits resolve from a
-    // counter, long before the loads they end). Each against the whole sprite in turn, per drawn
-    // pixel.
+    // counter, long before the loads they end); and the walk's floor with its fit tests, which
+    // no walk that stops at the edge can leave out (the exits resolve from the loads). Each
+    // against the whole sprite in turn, per drawn pixel.
     const unsigned uCut = static_cast<unsigned>(-x);
     auto pChain = std::make_shared<std::vector<std::pair<std::uint32_t, std::uint32_t>>>();
+    auto pFitStarts = std::make_shared<std::vector<std::pair<std::uint32_t, std::uint32_t>>>();
     for (int i = 0; i < C->n; ++i) {
       const std::uint8_t* p = C->pRle + C->pOff[i];
       unsigned uR2 = 2 * uCut;
@@ -613,10 +713,15 @@ void Register(Case_t* C, const char* pszLabel, const char* pszWhere, int x, int 
         p += 1 + (*p >> 1);
       }
       const std::uint32_t uStart = static_cast<std::uint32_t>(p - C->pRle);
+      pFitStarts->emplace_back(uStart, uR2);
       std::uint32_t nPairs = 0;
       while (zt::ras::detail::CutPair(p, uR2)) ++nPairs;
       pChain->emplace_back(uStart, nPairs);
     }
+    // The stream with a byte after it, for the floor that reads one past a row's end.
+    auto pTailed = std::make_shared<std::vector<std::uint8_t>>(C->PaddedRle.begin() + 8,
+                                                               C->PaddedRle.end());
+    pTailed->push_back(0);
     auto pRowsInOrder =
         std::make_shared<std::vector<std::pair<std::uint32_t, std::uint32_t>>>(*pChain);
     // Rows of equal counts side by side: five chains step together with no test between steps.
@@ -668,6 +773,12 @@ void Register(Case_t* C, const char* pszLabel, const char* pszWhere, int x, int 
              [=] {
                benchmark::DoNotOptimize(
                    ChainWithExits<zt::ras::detail::kCutSlots>(C->pRle, *pRowsInOrder));
+             },
+             {}},
+            {"fits", "the walk's floor with its fit tests, from known row starts",
+             [=] {
+               benchmark::DoNotOptimize(
+                   FitTestsWithExits<zt::ras::detail::kCutSlots>(pTailed->data(), *pFitStarts));
              },
              {}}});
   }
