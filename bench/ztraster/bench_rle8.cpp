@@ -317,17 +317,13 @@ void DrawFromCuts(Case_t* C, int nY) {
   }
 }
 
-// The walk's floor with its exits: each row's pairs, counted beforehand, stepped as the block walk
-// steps them (kCutSlots rows at once, in the blitter's blocks of 128, a slot taking the next row
-// when its row's count runs out). It has the walk's chain of loads and its one data-dependent
-// exit per row, but no fit test. vRows: per row, where its pairs start and how many there are.
-template <int K>
-__attribute__((noinline)) std::uintptr_t ChainWithExits(
+// Steps the rows' pairs as the block walk steps them (K rows at once, in the blitter's blocks of
+// 128, a slot taking the next row when its row ends) and returns the sum of where the rows end.
+// vRows: per row, where its pairs start and the state it starts with. Step_T::Step(p, s) steps
+// the pair at p, or returns false where the row ends.
+template <int K, typename Step_T>
+__attribute__((noinline)) std::uintptr_t StepInSlots(
     const std::uint8_t* pRle, const std::vector<std::pair<std::uint32_t, std::uint32_t>>& vRows) {
-  auto Step = [](const std::uint8_t* p) {
-    const unsigned c1 = p[1];  // as a byte, the count came from a byte shift and an extension
-    return p + 2 + (c1 >> 1);
-  };
   std::uintptr_t uSum = 0;
   for (std::size_t b = 0; b < vRows.size(); b += 128) {
     const auto* pNext = vRows.data() + b;
@@ -335,31 +331,28 @@ __attribute__((noinline)) std::uintptr_t ChainWithExits(
     if (pEnd - pNext < K) {
       for (; pNext != pEnd; ++pNext) {
         const std::uint8_t* p = pRle + pNext->first;
-        for (std::uint32_t m = 0; m < pNext->second; ++m) p = Step(p);
+        for (std::uint32_t s = pNext->second; Step_T::Step(p, s);) {
+        }
         uSum += reinterpret_cast<std::uintptr_t>(p);
       }
       continue;
     }
     // The slots are indexed by constants only, so that they stay in registers.
     const std::uint8_t* aP[K];
-    std::uint32_t aM[K];
+    std::uint32_t aS[K];
 #pragma GCC unroll 8
     for (int k = 0; k < K; ++k, ++pNext) {
       aP[k] = pRle + pNext->first;
-      aM[k] = pNext->second;
+      aS[k] = pNext->second;
     }
     int nDone;
     for (;;) {
       int j = 0;
       // Written out: with a loop over the slots (and its pragma), GCC kept them in memory.
-#define ZT_BENCH_SLOT_STEP(k)   \
-  if (k < K) {                  \
-    if (aM[k % K] == 0) {       \
-      j = k;                    \
-      goto Exit;                \
-    }                           \
-    --aM[k % K];                \
-    aP[k % K] = Step(aP[k % K]); \
+#define ZT_BENCH_SLOT_STEP(k)                       \
+  if (k < K && !Step_T::Step(aP[k % K], aS[k % K])) { \
+    j = k;                                          \
+    goto Exit;                                      \
   }
       for (;;) {
         ZT_BENCH_SLOT_STEP(0) ZT_BENCH_SLOT_STEP(1) ZT_BENCH_SLOT_STEP(2) ZT_BENCH_SLOT_STEP(3)
@@ -368,23 +361,23 @@ __attribute__((noinline)) std::uintptr_t ChainWithExits(
 #undef ZT_BENCH_SLOT_STEP
     Exit:
       bool bMore = false;
-      auto Take = [&](const std::uint8_t*& p, std::uint32_t& m) {
+      auto Take = [&](const std::uint8_t*& p, std::uint32_t& s) {
         uSum += reinterpret_cast<std::uintptr_t>(p);
         if (pNext == pEnd) return;
         p = pRle + pNext->first;
-        m = pNext->second;
+        s = pNext->second;
         ++pNext;
         bMore = true;
       };
       switch (j) {
-        case 0: Take(aP[0], aM[0]); break;
-        case 1: Take(aP[1 % K], aM[1 % K]); break;
-        case 2: Take(aP[2 % K], aM[2 % K]); break;
-        case 3: Take(aP[3 % K], aM[3 % K]); break;
-        case 4: Take(aP[4 % K], aM[4 % K]); break;
-        case 5: Take(aP[5 % K], aM[5 % K]); break;
-        case 6: Take(aP[6 % K], aM[6 % K]); break;
-        default: Take(aP[7 % K], aM[7 % K]); break;
+        case 0: Take(aP[0], aS[0]); break;
+        case 1: Take(aP[1 % K], aS[1 % K]); break;
+        case 2: Take(aP[2 % K], aS[2 % K]); break;
+        case 3: Take(aP[3 % K], aS[3 % K]); break;
+        case 4: Take(aP[4 % K], aS[4 % K]); break;
+        case 5: Take(aP[5 % K], aS[5 % K]); break;
+        case 6: Take(aP[6 % K], aS[6 % K]); break;
+        default: Take(aP[7 % K], aS[7 % K]); break;
       }
       if (!bMore) {
         nDone = j;
@@ -394,101 +387,45 @@ __attribute__((noinline)) std::uintptr_t ChainWithExits(
 #pragma GCC unroll 8
     for (int k = 0; k < K; ++k)
       if (k != nDone) {
-        for (; aM[k] > 0; --aM[k]) aP[k] = Step(aP[k]);
+        while (Step_T::Step(aP[k], aS[k])) {
+        }
         uSum += reinterpret_cast<std::uintptr_t>(aP[k]);
       }
   }
   return uSum;
 }
 
+// The walk's floor with its exits: each row's pairs, counted beforehand (the state), stepped as
+// the block walk steps them. It has the walk's chain of loads and its one data-dependent exit per
+// row, but no fit test.
+struct CountedPairs_t {
+  static bool Step(const std::uint8_t*& p, std::uint32_t& uPairs) {
+    if (uPairs == 0) return false;
+    --uPairs;
+    const unsigned c1 = p[1];  // as a byte, the count came from a byte shift and an extension
+    p += 2 + (c1 >> 1);
+    return true;
+  }
+};
+
 // The walk's floor with its fit tests: each row from where its pairs start (past an opaque first
-// run that fits, found beforehand), stepped in the block walk's slots as ChainWithExits steps
-// them, but a pair's two runs tested against the pixels left of the edge, with one compare (the
-// fewest instructions: it reads the byte after a transparent run before knowing that the run
-// fits, which the blitter may not), and the row left at the first pair that does not fit. So its
-// exits resolve as late as the walk's, from the loads; it takes no row start, stores no stop and
-// tells neither run of the stuck pair from the other, and it does not go on after a 127-pixel
-// run. vRows: per row, where its pairs start and twice the pixels left of the edge from there.
-template <int K>
-__attribute__((noinline)) std::uintptr_t FitTestsWithExits(
-    const std::uint8_t* pRle, const std::vector<std::pair<std::uint32_t, std::uint32_t>>& vRows) {
-  const auto& T = zt::ras::detail::kPairCounts;
-  std::uintptr_t uSum = 0;
-  for (std::size_t b = 0; b < vRows.size(); b += 128) {
-    const auto* pNext = vRows.data() + b;
-    const auto* const pEnd = vRows.data() + std::min(vRows.size(), b + 128);
-    if (pEnd - pNext < K) {
-      for (; pNext != pEnd; ++pNext) {
-        const std::uint8_t* p = pRle + pNext->first;
-        for (unsigned r = pNext->second, d; (d = T.a[p[0]] + T.b[p[1]]) <= r; r -= d)
-          p += 2 + (p[1] >> 1);
-        uSum += reinterpret_cast<std::uintptr_t>(p);
-      }
-      continue;
-    }
-    const std::uint8_t* aP[K];
-    unsigned aR[K];
-#pragma GCC unroll 8
-    for (int k = 0; k < K; ++k, ++pNext) {
-      aP[k] = pRle + pNext->first;
-      aR[k] = pNext->second;
-    }
-    int nDone;
-    for (;;) {
-      int j = 0;
-      // Written out, as in ChainWithExits.
-#define ZT_BENCH_SLOT_STEP(k)                                  \
-  if (k < K) {                                                 \
-    const std::uint8_t* const p = aP[k % K];                   \
-    const unsigned c1 = p[1];                                  \
-    const unsigned d = T.a[p[0]] + T.b[c1];                    \
-    if (d > aR[k % K]) {                                       \
-      j = k;                                                   \
-      goto Exit;                                               \
-    }                                                          \
-    aR[k % K] -= d;                                            \
-    aP[k % K] = p + 2 + (c1 >> 1);                             \
+// run that fits, found beforehand), with twice the pixels left of the edge from there (the
+// state); a pair's two runs tested with one compare (the fewest instructions: it reads the byte
+// after a transparent run before knowing that the run fits, which the blitter may not), and the
+// row left at the first pair that does not fit. So its exits resolve as late as the walk's, from
+// the loads; it takes no row start, stores no stop and tells neither run of the stuck pair from
+// the other, and it does not go on after a 127-pixel run.
+struct FitTestedPairs_t {
+  static bool Step(const std::uint8_t*& p, std::uint32_t& uR2) {
+    const auto& T = zt::ras::detail::kPairCounts;
+    const unsigned c1 = p[1];
+    const unsigned d = T.a[p[0]] + T.b[c1];
+    if (d > uR2) return false;
+    uR2 -= d;
+    p += 2 + (c1 >> 1);
+    return true;
   }
-      for (;;) {
-        ZT_BENCH_SLOT_STEP(0) ZT_BENCH_SLOT_STEP(1) ZT_BENCH_SLOT_STEP(2) ZT_BENCH_SLOT_STEP(3)
-        ZT_BENCH_SLOT_STEP(4) ZT_BENCH_SLOT_STEP(5) ZT_BENCH_SLOT_STEP(6) ZT_BENCH_SLOT_STEP(7)
-      }
-#undef ZT_BENCH_SLOT_STEP
-    Exit:
-      bool bMore = false;
-      auto Take = [&](const std::uint8_t*& p, unsigned& r) {
-        uSum += reinterpret_cast<std::uintptr_t>(p);
-        if (pNext == pEnd) return;
-        p = pRle + pNext->first;
-        r = pNext->second;
-        ++pNext;
-        bMore = true;
-      };
-      switch (j) {
-        case 0: Take(aP[0], aR[0]); break;
-        case 1: Take(aP[1 % K], aR[1 % K]); break;
-        case 2: Take(aP[2 % K], aR[2 % K]); break;
-        case 3: Take(aP[3 % K], aR[3 % K]); break;
-        case 4: Take(aP[4 % K], aR[4 % K]); break;
-        case 5: Take(aP[5 % K], aR[5 % K]); break;
-        case 6: Take(aP[6 % K], aR[6 % K]); break;
-        default: Take(aP[7 % K], aR[7 % K]); break;
-      }
-      if (!bMore) {
-        nDone = j;
-        break;
-      }
-    }
-#pragma GCC unroll 8
-    for (int k = 0; k < K; ++k)
-      if (k != nDone) {
-        const std::uint8_t* p = aP[k];
-        for (unsigned r = aR[k], d; (d = T.a[p[0]] + T.b[p[1]]) <= r; r -= d) p += 2 + (p[1] >> 1);
-        uSum += reinterpret_cast<std::uintptr_t>(p);
-      }
-  }
-  return uSum;
-}
+};
 
 // Runs each of vFns nBlits times in turn, every iteration, and returns the seconds each took in
 // all. Separate benchmarks run seconds apart and the machine's speed moves between them; in turn,
@@ -772,13 +709,14 @@ void Register(Case_t* C, const char* pszLabel, const char* pszWhere, int x, int 
             {"exits", "the walk's floor with an exit per row where its count runs out",
              [=] {
                benchmark::DoNotOptimize(
-                   ChainWithExits<zt::ras::detail::kCutSlots>(C->pRle, *pRowsInOrder));
+                   StepInSlots<zt::ras::detail::kCutSlots, CountedPairs_t>(C->pRle, *pRowsInOrder));
              },
              {}},
             {"fits", "the walk's floor with its fit tests, from known row starts",
              [=] {
                benchmark::DoNotOptimize(
-                   FitTestsWithExits<zt::ras::detail::kCutSlots>(pTailed->data(), *pFitStarts));
+                   StepInSlots<zt::ras::detail::kCutSlots, FitTestedPairs_t>(pTailed->data(),
+                                                                             *pFitStarts));
              },
              {}}});
   }
