@@ -349,10 +349,10 @@ __attribute__((noinline)) std::uintptr_t StepInSlots(
     for (;;) {
       int j = 0;
       // Written out: with a loop over the slots (and its pragma), GCC kept them in memory.
-#define ZT_BENCH_SLOT_STEP(k)                       \
+#define ZT_BENCH_SLOT_STEP(k)                         \
   if (k < K && !Step_T::Step(aP[k % K], aS[k % K])) { \
-    j = k;                                          \
-    goto Exit;                                      \
+    j = k;                                            \
+    goto Exit;                                        \
   }
       for (;;) {
         ZT_BENCH_SLOT_STEP(0) ZT_BENCH_SLOT_STEP(1) ZT_BENCH_SLOT_STEP(2) ZT_BENCH_SLOT_STEP(3)
