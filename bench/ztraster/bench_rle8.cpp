@@ -94,7 +94,9 @@ struct Case_t {
     std::uint32_t uDst, uIdx, uN;
   };
   std::vector<Run_t> Runs, Pieces;
-  std::vector<std::uint8_t> PaddedRle;  // 8 bytes, then the stream: for loads that end in a piece
+  // 8 bytes, the stream and a byte: for loads that end in a piece, and for the walk's floor that
+  // reads the byte after a row's end.
+  std::vector<std::uint8_t> PaddedRle;
   // The same sprite size, opaque share and mean lengths with every run at its kind's mean.
   std::unique_ptr<Rle8Enc_t> pFixedEnc;
   const std::uint8_t* pFixedRle = nullptr;
@@ -144,6 +146,7 @@ Case_t* MakeCase(int n, double dMeanRun, double dOpaque) {
   }
   C->PaddedRle.assign(8, 0);
   C->PaddedRle.insert(C->PaddedRle.end(), C->pRle, C->pRle + nRle);
+  C->PaddedRle.push_back(0);
   C->dMeanRun = double(n) * n / nRuns;
   C->dOpaque = double(nOpaquePx) / (double(n) * n);
 
@@ -655,10 +658,6 @@ void Register(Case_t* C, const char* pszLabel, const char* pszWhere, int x, int 
       while (zt::ras::detail::CutPair(p, uR2)) ++nPairs;
       pChain->emplace_back(uStart, nPairs);
     }
-    // The stream with a byte after it, for the floor that reads one past a row's end.
-    auto pTailed = std::make_shared<std::vector<std::uint8_t>>(C->PaddedRle.begin() + 8,
-                                                               C->PaddedRle.end());
-    pTailed->push_back(0);
     auto pRowsInOrder =
         std::make_shared<std::vector<std::pair<std::uint32_t, std::uint32_t>>>(*pChain);
     // Rows of equal counts side by side: five chains step together with no test between steps.
@@ -714,9 +713,8 @@ void Register(Case_t* C, const char* pszLabel, const char* pszWhere, int x, int 
              {}},
             {"fits", "the walk's floor with its fit tests, from known row starts",
              [=] {
-               benchmark::DoNotOptimize(
-                   StepInSlots<zt::ras::detail::kCutSlots, FitTestedPairs_t>(pTailed->data(),
-                                                                             *pFitStarts));
+               benchmark::DoNotOptimize(StepInSlots<zt::ras::detail::kCutSlots, FitTestedPairs_t>(
+                   C->PaddedRle.data() + 8, *pFitStarts));
              },
              {}}});
   }
