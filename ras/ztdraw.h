@@ -100,7 +100,9 @@ inline bool LanesFit(const LineWalk_t& W) {
 
 // The state of nLanes lanes (nLanes < nDX) before the first round: lane j at step j + 1, its
 // offset and its remainder (k * nDY + nDX / 2) mod nDX; and what one round of nLanes steps adds:
-// nStep to the offset (one minor step more on a carry) and nRestStep to the remainder.
+// nStep to the offset (one minor step more on a carry) and nRestStep to the remainder. The walks
+// build their vectors lane by lane: one wide load of the arrays, just stored lane by lane, waits
+// for those stores to reach the cache.
 struct LaneStart_t {
   int aOff[8];
   int aRest[8];
@@ -110,9 +112,11 @@ struct LaneStart_t {
 
 inline LaneStart_t StartLanes(const LineWalk_t& W, int nLanes) {
   LaneStart_t S;
-  // The first steps as the scalar walk takes them: no division per lane.
+  // The first steps as the scalar walk takes them: no division per lane. Unrolled, so that the
+  // lanes' values stay in registers for the walks to build their vectors from.
   std::ptrdiff_t nOff = 0;
   int nRest = W.m_nDX / 2;
+#pragma GCC unroll 8
   for (int j = 0; j < nLanes; ++j) {
     nOff += W.m_nMajor;
     nRest += W.m_nDY;
@@ -158,8 +162,8 @@ template <typename Px_T>
 void WalkSse2(Px_T* q, const LineWalk_t& W, const Px_T& Clr) {
   const Px_T Px = Clr;  // a copy no pixel store can alias
   const LaneStart_t S = StartLanes(W, 4);
-  __m128i vOff = _mm_loadu_si128(reinterpret_cast<const __m128i*>(S.aOff));
-  __m128i vRest = _mm_loadu_si128(reinterpret_cast<const __m128i*>(S.aRest));
+  __m128i vOff = _mm_setr_epi32(S.aOff[0], S.aOff[1], S.aOff[2], S.aOff[3]);
+  __m128i vRest = _mm_setr_epi32(S.aRest[0], S.aRest[1], S.aRest[2], S.aRest[3]);
   const __m128i vStep = _mm_set1_epi32(S.nStep), vRestStep = _mm_set1_epi32(S.nRestStep);
   const __m128i vMinor = _mm_set1_epi32(static_cast<int>(W.m_nMinor));
   const __m128i vDX = _mm_set1_epi32(W.m_nDX);
@@ -177,21 +181,46 @@ void WalkSse2(Px_T* q, const LineWalk_t& W, const Px_T& Clr) {
   StoreTail(q, aOff, n - i, Px);
 }
 
+// Stores the pixels at the eight offsets of v. Where there are 64-bit registers the offsets are
+// widened to 64 bits in the vector unit, so each leaves it as an index ready for its store (from
+// 32-bit pairs, each took a sign extension or a shift as well).
+template <typename Px_T>
+__attribute__((target("avx2"))) inline void StoreLanes8(Px_T* q, __m256i v, const Px_T& Px) {
+#if defined(__x86_64__)
+  const __m256i vLo = _mm256_cvtepi32_epi64(_mm256_castsi256_si128(v));
+  const __m256i vHi = _mm256_cvtepi32_epi64(_mm256_extracti128_si256(v, 1));
+  const __m128i v0 = _mm256_castsi256_si128(vLo), v1 = _mm256_extracti128_si256(vLo, 1);
+  const __m128i v2 = _mm256_castsi256_si128(vHi), v3 = _mm256_extracti128_si256(vHi, 1);
+  q[_mm_cvtsi128_si64(v0)] = Px;
+  q[_mm_extract_epi64(v0, 1)] = Px;
+  q[_mm_cvtsi128_si64(v1)] = Px;
+  q[_mm_extract_epi64(v1, 1)] = Px;
+  q[_mm_cvtsi128_si64(v2)] = Px;
+  q[_mm_extract_epi64(v2, 1)] = Px;
+  q[_mm_cvtsi128_si64(v3)] = Px;
+  q[_mm_extract_epi64(v3, 1)] = Px;
+#else
+  StoreLanes4(q, _mm256_castsi256_si128(v), Px);
+  StoreLanes4(q, _mm256_extracti128_si256(v, 1), Px);
+#endif
+}
+
 // Eight lanes in AVX2, taken when the processor has it.
 template <typename Px_T>
 __attribute__((target("avx2"))) void WalkAvx2(Px_T* q, const LineWalk_t& W, const Px_T& Clr) {
   const Px_T Px = Clr;  // a copy no pixel store can alias
   const LaneStart_t S = StartLanes(W, 8);
-  __m256i vOff = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(S.aOff));
-  __m256i vRest = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(S.aRest));
+  __m256i vOff = _mm256_setr_epi32(S.aOff[0], S.aOff[1], S.aOff[2], S.aOff[3], S.aOff[4],
+                                   S.aOff[5], S.aOff[6], S.aOff[7]);
+  __m256i vRest = _mm256_setr_epi32(S.aRest[0], S.aRest[1], S.aRest[2], S.aRest[3], S.aRest[4],
+                                    S.aRest[5], S.aRest[6], S.aRest[7]);
   const __m256i vStep = _mm256_set1_epi32(S.nStep), vRestStep = _mm256_set1_epi32(S.nRestStep);
   const __m256i vMinor = _mm256_set1_epi32(static_cast<int>(W.m_nMinor));
   const __m256i vDX = _mm256_set1_epi32(W.m_nDX);
   const int n = W.m_nDX - 1;
   int i = 0;
   for (; i + 8 <= n; i += 8) {
-    StoreLanes4(q, _mm256_castsi256_si128(vOff), Px);
-    StoreLanes4(q, _mm256_extracti128_si256(vOff, 1), Px);
+    StoreLanes8(q, vOff, Px);
     vRest = _mm256_add_epi32(vRest, vRestStep);
     const __m256i vNoCarry = _mm256_cmpgt_epi32(vDX, vRest);
     vOff = _mm256_add_epi32(_mm256_add_epi32(vOff, vStep), _mm256_andnot_si256(vNoCarry, vMinor));

@@ -187,6 +187,31 @@ TEST(DrawLine, LanesTakeOnlyLinesTheirArithmeticHolds) {
   EXPECT_FALSE(LanesFit(W_t{1, 1, (1 << 30) + 1, 0}));
   EXPECT_FALSE(LanesFit(W_t{1, 1, INT32_MAX, 0}));
 }
+
+// The lanes' first offsets and remainders, and what a round adds, against the closed form in 64
+// bits, up to the largest major delta the lanes take: the round's step comes from the last lane,
+// without a division, and must match it exactly.
+TEST(DrawLine, LanesStartAsTheClosedFormAtEveryDelta) {
+  using W_t = zt::ras::detail::LineWalk_t;
+  const int kBig = 1 << 30;
+  const int aDeltas[][2] = {{32, 0},        {32, 1},           {32, 16},         {32, 31},
+                            {32, 32},       {33, 17},          {9, 4},           {1000003, 999999},
+                            {kBig, 0},      {kBig, 1},         {kBig, kBig / 2}, {kBig, kBig / 8 + 1},
+                            {kBig, kBig - 1}, {kBig, kBig},    {kBig - 1, kBig / 2}};
+  for (const auto& D : aDeltas)
+    for (const int nLanes : {4, 8}) {
+      const W_t W{1, 3, D[0], D[1]};
+      const zt::ras::detail::LaneStart_t S = zt::ras::detail::StartLanes(W, nLanes);
+      const std::int64_t nDX = D[0], nDY = D[1];
+      for (int j = 0; j < nLanes; ++j) {
+        const std::int64_t t = (j + 1) * nDY + nDX / 2;
+        EXPECT_EQ(S.aOff[j], (j + 1) + t / nDX * 3) << D[0] << ", " << D[1] << " lane " << j;
+        EXPECT_EQ(S.aRest[j], t % nDX) << D[0] << ", " << D[1] << " lane " << j;
+      }
+      EXPECT_EQ(S.nStep, nLanes + nLanes * nDY / nDX * 3) << D[0] << ", " << D[1];
+      EXPECT_EQ(S.nRestStep, nLanes * nDY % nDX) << D[0] << ", " << D[1];
+    }
+}
 #endif
 
 TEST(DrawLine, StoresTheColourWholeAndTouchesNothingElse) {
