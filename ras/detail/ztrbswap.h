@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: Zlib
 // Stored B, G, R (, A) pixels to R, G, B (, A): bytes 0 and 2 of every pixel change places, from
-// one buffer into another or in place, the rows kept in their order or reversed. Three ways that
-// give the same bytes: 64-bit words (any processor), SSE2 (the baseline of both x86 builds) and
-// AVX2 (taken when the processor has it). Internal to the TGA loader; tests force each way.
+// one buffer into another or in place, the rows kept in their order or reversed. Four ways that
+// give the same bytes: 64-bit words (any processor), SSE2 (the baseline of both x86 builds), AVX2
+// and AVX-512 with its byte permute (each taken when the processor has it). Internal to the TGA
+// loader; tests force each way.
 #pragma once
 
 #include <cstddef>
@@ -21,9 +22,9 @@
 
 namespace zt::ras::detail {
 
-// kAuto: the widest way the processor has. kAvx2 on a processor without AVX2 takes SSE2; both
-// take the 64-bit words in a build without SSE2.
-enum class RbPath_e { kAuto, kScalar, kSse2, kAvx2 };
+// kAuto: the widest way the processor has. A way the processor lacks takes the widest below it
+// that it has (SSE2 at least); all take the 64-bit words in a build without SSE2.
+enum class RbPath_e { kAuto, kScalar, kSse2, kAvx2, kAvx512 };
 
 // ---- 64-bit words ------------------------------------------------------------------------------
 
@@ -216,6 +217,57 @@ __attribute__((target("avx2"))) inline void RbRun32Avx2(const std::uint8_t* pS, 
   for (; i + 8 <= nPx; i += 8, pS += 32, pD += 32) RbStore256(pD, _mm256_shuffle_epi8(RbLoad256(pS), vOrder));
   if (i != nPx) RbRun32Sse2(pS, pD, nPx - i);
 }
+
+// AVX-512: a register holds 21 whole 24-bit pixels (63 bytes) or 16 32-bit ones, so one byte
+// permute of its own bytes exchanges them, and the loads and stores are masked to the pixels of
+// the run (nothing read or written past it, the last pixels included). Each step loads before it
+// stores: pD may be pS.
+#define ZT_DETAIL_RB_AVX512 __attribute__((target("avx512f,avx512bw,avx512vbmi")))
+
+// Where each byte of a register comes from: bytes 0 and 2 of every pixel exchanged. (Loaded from
+// tables: the forms that fill the lanes from smaller registers, like the unmasked permute, warn of
+// an undefined register in some compilers' headers.)
+struct RbOrder512_t {
+  alignas(64) std::uint8_t a[64];
+};
+constexpr RbOrder512_t MakeRbOrder512(int nPxBytes) {
+  RbOrder512_t T{};
+  for (int i = 0; i < 64; ++i) {
+    const int nAt = i % nPxBytes, nPxEnd = i - nAt + 3;
+    T.a[i] = static_cast<std::uint8_t>(nPxEnd > 64 || nAt == 1 || nAt == 3 ? i : nAt == 0 ? i + 2 : i - 2);
+  }
+  return T;
+}
+inline constexpr RbOrder512_t kRbOrder24 = MakeRbOrder512(3);
+inline constexpr RbOrder512_t kRbOrder32 = MakeRbOrder512(4);
+
+ZT_DETAIL_RB_AVX512 inline void RbRun24Avx512(const std::uint8_t* pS, std::uint8_t* pD,
+                                              std::size_t nPx) {
+  const __m512i vOrder = _mm512_load_si512(kRbOrder24.a);
+  const __mmask64 k63 = ~__mmask64{0} >> 1;
+  std::size_t i = 0;
+  for (; i + 21 <= nPx; i += 21, pS += 63, pD += 63) {
+    const __m512i v = _mm512_maskz_loadu_epi8(k63, pS);
+    _mm512_mask_storeu_epi8(pD, k63, _mm512_maskz_permutexvar_epi8(k63, vOrder, v));
+  }
+  if (i != nPx) {
+    const __mmask64 k = (__mmask64{1} << (3 * (nPx - i))) - 1;
+    const __m512i v = _mm512_maskz_loadu_epi8(k, pS);
+    _mm512_mask_storeu_epi8(pD, k, _mm512_maskz_permutexvar_epi8(k, vOrder, v));
+  }
+}
+
+ZT_DETAIL_RB_AVX512 inline void RbRun32Avx512(const std::uint8_t* pS, std::uint8_t* pD,
+                                              std::size_t nPx) {
+  const __m512i vOrder = _mm512_load_si512(kRbOrder32.a);
+  std::size_t i = 0;
+  for (; i + 16 <= nPx; i += 16, pS += 64, pD += 64)
+    _mm512_storeu_si512(pD, _mm512_shuffle_epi8(_mm512_loadu_si512(pS), vOrder));
+  if (i != nPx) {
+    const __mmask64 k = (__mmask64{1} << (4 * (nPx - i))) - 1;
+    _mm512_mask_storeu_epi8(pD, k, _mm512_shuffle_epi8(_mm512_maskz_loadu_epi8(k, pS), vOrder));
+  }
+}
 #endif
 
 // nRuns runs of nPx pixels: run k from pS + k * nSStep to pD + k * nDStep.
@@ -274,13 +326,19 @@ __attribute__((flatten)) inline void RbRunsSse2(bool b32, const RbRuns_t& R) {
 __attribute__((target("avx2"), flatten)) inline void RbRunsAvx2(bool b32, const RbRuns_t& R) {
   RbForRuns<RbRun24Avx2, RbRun32Avx2>(b32, R);
 }
+
+ZT_DETAIL_RB_AVX512 __attribute__((flatten)) inline void RbRunsAvx512(bool b32, const RbRuns_t& R) {
+  RbForRuns<RbRun24Avx512, RbRun32Avx512>(b32, R);
+}
+#undef ZT_DETAIL_RB_AVX512
 #endif
 
 // The way ePath names that this build and processor have.
 inline RbPath_e RbResolve(RbPath_e ePath) {
 #if defined(ZT_DETAIL_RBSWAP_LANES)
-  if (ePath == RbPath_e::kScalar) return RbPath_e::kScalar;
-  if (ePath != RbPath_e::kSse2 && HasAvx2()) return RbPath_e::kAvx2;
+  if (ePath == RbPath_e::kScalar || ePath == RbPath_e::kSse2) return ePath;
+  if (ePath != RbPath_e::kAvx2 && HasAvx512Vbmi()) return RbPath_e::kAvx512;
+  if (HasAvx2()) return RbPath_e::kAvx2;
   return RbPath_e::kSse2;
 #else
   (void)ePath;
@@ -292,6 +350,7 @@ inline RbPath_e RbResolve(RbPath_e ePath) {
 // destination is its source or does not overlap it.
 inline void RbSwapRuns(RbPath_e ePath, bool b32, const RbRuns_t& R) {
 #if defined(ZT_DETAIL_RBSWAP_LANES)
+  if (ePath == RbPath_e::kAvx512) return RbRunsAvx512(b32, R);
   if (ePath == RbPath_e::kAvx2) return RbRunsAvx2(b32, R);
   if (ePath == RbPath_e::kSse2) return RbRunsSse2(b32, R);
 #endif

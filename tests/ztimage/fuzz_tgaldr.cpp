@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
   const bool bBottomFirst = !(pData[17] & 0x20);
   using zt::ras::detail::RbPath_e;
   std::vector<std::uint8_t> Want(nBytes);
-  for (RbPath_e ePath : {RbPath_e::kScalar, RbPath_e::kSse2, RbPath_e::kAvx2}) {
+  for (RbPath_e ePath : {RbPath_e::kScalar, RbPath_e::kSse2, RbPath_e::kAvx2, RbPath_e::kAvx512}) {
     zt::ras::detail::RbSwapImage(ePath, pData + nAt, Want.data(), nW, nH, nPxBytes, bBottomFirst);
     if (std::memcmp(Want.data(), p, nBytes) != 0) std::abort();
     std::memcpy(Want.data(), pData + nAt, nBytes);  // in place, as a file is converted

@@ -27,6 +27,7 @@ std::vector<std::pair<const char*, RbPath_e>> Paths() {
 #if defined(ZT_DETAIL_RBSWAP_LANES)
   v.push_back({"sse2", RbPath_e::kSse2});
   if (zt::ras::detail::HasAvx2()) v.push_back({"avx2", RbPath_e::kAvx2});
+  if (zt::ras::detail::HasAvx512Vbmi()) v.push_back({"avx512", RbPath_e::kAvx512});
 #endif
   v.push_back({"auto", RbPath_e::kAuto});
   return v;
@@ -59,10 +60,11 @@ Bytes_t Expected(const Bytes_t& In, std::size_t nW, std::size_t nH, std::size_t 
 }  // namespace
 
 TEST(RbSwap, EveryWayGivesThePixelByPixelResult) {
-  // Widths on both sides of every block (8, 16, 32 pixels; three registers of 16 and 32 bytes)
-  // and of the in-place reversal's piece (512 pixels).
-  const std::size_t aWidths[] = {1, 2, 3, 4, 5, 7, 8, 9, 11, 15, 16, 17, 23, 24, 31, 32, 33, 40,
-                                 47, 48, 63, 64, 65, 95, 96, 97, 127, 129, 511, 512, 513, 1100};
+  // Widths on both sides of every block (8, 16, 32 pixels; three registers of 16 and 32 bytes;
+  // 21 pixels of 3 bytes in 64) and of the in-place reversal's piece (512 pixels).
+  const std::size_t aWidths[] = {1,  2,  3,  4,  5,  7,  8,  9,  11, 15,  16,  17,  20,  21,  22,  23,
+                                 24, 31, 32, 33, 40, 42, 43, 47, 48, 63,  64,  65,  95,  96,  97,  127,
+                                 129, 511, 512, 513, 1100};
   const std::size_t aHeights[] = {1, 2, 3, 5};
   unsigned uSeed = 1;
   for (const auto& [pszPath, ePath] : Paths())
