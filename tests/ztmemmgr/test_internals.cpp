@@ -369,7 +369,9 @@ TEST_F(MemMgrInternals, TableShrinksAfterAPeakAndKeepsTheLiveRecords) {
     EXPECT_GE(uPeakSlots, 2 * kPeak);
     for (std::uintptr_t u = 0; u < kPeak; ++u) {
       const std::uintptr_t uAt = u * 7919 % kPeak;  // a scrambled order
-      if (!fnKept(uAt)) ASSERT_TRUE(Tracker.Remove(fnAddr(uAt), MM_DELETE)) << uAt;
+      if (!fnKept(uAt)) {
+        ASSERT_TRUE(Tracker.Remove(fnAddr(uAt), MM_DELETE)) << uAt;
+      }
     }
     EXPECT_EQ(Tracker.GetNum(), kKept);
     EXPECT_EQ(Tracker.GetSize(), static_cast<int>(kKept));
