@@ -12,6 +12,8 @@
 //                   conversion and scaling, XPutImage
 //   ByHandShm       the same through shared memory: the framework's path when the server
 //                   offers MIT-SHM
+//   FrameworkByHandShm  Framework and ByHandShm in turn, a block of frames each: the judged
+//                   figure (the framework's own cost), both seeing the server at the same pace
 //   Present         one draw event of the surface client alone;  Memcpy  a copy of the frame
 //   OwnWork         the frame's work in the program alone: re-render and conversion, no put
 //
@@ -28,6 +30,7 @@
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -220,6 +223,41 @@ void ShmLoop(benchmark::State& State, bool bRender) {
 void BM_BareShm(benchmark::State& State) { ShmLoop(State, false); }
 void BM_ByHandShm(benchmark::State& State) { ShmLoop(State, true); }
 
+// The framework's frames and the same frames by hand through shared memory, in turn, a block of
+// each per iteration, each timed on its own. The separate benchmarks run seconds apart, and the
+// X server's pace (a process of its own) shifted between them, so that their ratio read 1.05 in
+// one run and 1.6 in the next; taken in turn, both see the same server. Counter "framework":
+// the framework's frame time over the frame by hand.
+void BM_FrameworkByHandShm(benchmark::State& State) {
+  if (!XShmQueryExtension(Dpy())) {
+    State.SkipWithError("the server has no MIT-SHM");
+    return;
+  }
+  using Clock_t = std::chrono::steady_clock;
+  constexpr int kFrames = 16;  // a block: as many as the framework's loop puts between syncs
+  const int nScale = static_cast<int>(State.range(0));
+  SetScale(nScale);
+  ShmImage_t Img(Side(nScale));
+  Clock_t::duration tFramework{}, tByHand{};
+  for (auto _ : State) {
+    XSync(Dpy(), False);
+    Clock_t::time_point t0 = Clock_t::now();
+    for (int i = 0; i < kFrames; ++i) FrameworkFrame();
+    XSync(Dpy(), False);
+    tFramework += Clock_t::now() - t0;
+    t0 = Clock_t::now();
+    for (int i = 0; i < kFrames; ++i) {
+      RenderTop();
+      Img.Convert();
+      Img.Put();
+    }
+    XSync(Dpy(), False);
+    tByHand += Clock_t::now() - t0;
+  }
+  State.counters["framework"] = std::chrono::duration<double>(tFramework).count() /
+                                std::chrono::duration<double>(tByHand).count();
+}
+
 void BM_ByHand(benchmark::State& State) {
   const int nScale = static_cast<int>(State.range(0));
   SetScale(nScale);
@@ -280,6 +318,7 @@ BENCHMARK(BM_BarePut)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareShm)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ByHand)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ByHandShm)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameworkByHandShm)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Present)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Memcpy)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Convert)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
@@ -307,9 +346,11 @@ int main(int argc, char** argv) {
   for (const char* pszScale : {"1", "2"}) {
     const std::string strArg = std::string("/") + pszScale, strAt = std::string("scale ") + pszScale;
     // The framework's own cost: the same frame written by hand on the same path (shared memory
-    // here) is the bare loop it is judged against.
-    zt::bench::AddRatio(strAt + ": framework frame time / same loop by hand, same path",
-                        "BM_Framework" + strArg, "BM_ByHandShm" + strArg, zt::bench::AtMost(1.1));
+    // here) is the bare loop it is judged against, the two timed in turn in one benchmark.
+    zt::bench::AddCounter(strAt + ": framework frame time / same loop by hand, same path",
+                          "BM_FrameworkByHandShm" + strArg, "framework", zt::bench::AtMost(1.1));
+    zt::bench::AddRatio(strAt + ": framework frame time / same loop by hand, same path, apart",
+                        "BM_Framework" + strArg, "BM_ByHandShm" + strArg);
     zt::bench::AddRatio(strAt + ": framework frame time / same loop by hand, XPutImage",
                         "BM_Framework" + strArg, "BM_ByHand" + strArg);
     zt::bench::AddRatio(strAt + ": framework frame time / bare put, same path (MIT-SHM)",
@@ -320,7 +361,7 @@ int main(int argc, char** argv) {
                         "BM_BarePut" + strArg);
   }
   zt::bench::AddRatio("present alone / memcpy of the frame", "BM_Present/1", "BM_Memcpy");
-  zt::bench::SetQuickFilter("BM_(Framework|ByHandShm|BareShm|OwnWork)/1$");
+  zt::bench::SetQuickFilter("BM_(Framework|ByHandShm|FrameworkByHandShm|BareShm|OwnWork)/1$");
   const int nResult = zt::bench::RunAndReport();
   WinApp_t::Get().Quit();
   int nExitCode = 0;
