@@ -181,6 +181,15 @@ void WalkSse2(Px_T* q, const LineWalk_t& W, const Px_T& Clr) {
   StoreTail(q, aOff, n - i, Px);
 }
 
+#if defined(__x86_64__)
+// Stores the pixels at the two 64-bit offsets of v.
+template <typename Px_T>
+__attribute__((target("avx2"))) inline void StoreLanes2x64(Px_T* q, __m128i v, const Px_T& Px) {
+  q[_mm_cvtsi128_si64(v)] = Px;
+  q[_mm_extract_epi64(v, 1)] = Px;
+}
+#endif
+
 // Stores the pixels at the eight offsets of v. Where there are 64-bit registers the offsets are
 // widened to 64 bits in the vector unit, so each leaves it as an index ready for its store (from
 // 32-bit pairs, each took a sign extension or a shift as well).
@@ -189,16 +198,10 @@ __attribute__((target("avx2"))) inline void StoreLanes8(Px_T* q, __m256i v, cons
 #if defined(__x86_64__)
   const __m256i vLo = _mm256_cvtepi32_epi64(_mm256_castsi256_si128(v));
   const __m256i vHi = _mm256_cvtepi32_epi64(_mm256_extracti128_si256(v, 1));
-  const __m128i v0 = _mm256_castsi256_si128(vLo), v1 = _mm256_extracti128_si256(vLo, 1);
-  const __m128i v2 = _mm256_castsi256_si128(vHi), v3 = _mm256_extracti128_si256(vHi, 1);
-  q[_mm_cvtsi128_si64(v0)] = Px;
-  q[_mm_extract_epi64(v0, 1)] = Px;
-  q[_mm_cvtsi128_si64(v1)] = Px;
-  q[_mm_extract_epi64(v1, 1)] = Px;
-  q[_mm_cvtsi128_si64(v2)] = Px;
-  q[_mm_extract_epi64(v2, 1)] = Px;
-  q[_mm_cvtsi128_si64(v3)] = Px;
-  q[_mm_extract_epi64(v3, 1)] = Px;
+  StoreLanes2x64(q, _mm256_castsi256_si128(vLo), Px);
+  StoreLanes2x64(q, _mm256_extracti128_si256(vLo, 1), Px);
+  StoreLanes2x64(q, _mm256_castsi256_si128(vHi), Px);
+  StoreLanes2x64(q, _mm256_extracti128_si256(vHi, 1), Px);
 #else
   StoreLanes4(q, _mm256_castsi256_si128(v), Px);
   StoreLanes4(q, _mm256_extracti128_si256(v, 1), Px);

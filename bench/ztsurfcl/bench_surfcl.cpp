@@ -200,22 +200,32 @@ struct ShmImage_t {
   }
 };
 
+// False (the state skipped) when the server lacks MIT-SHM.
+bool HasShm(benchmark::State& State) {
+  if (XShmQueryExtension(Dpy())) return true;
+  State.SkipWithError("the server has no MIT-SHM");
+  return false;
+}
+
+// One frame by hand through shared memory: the framework's rendering and conversion, then the put.
+void ByHandShmFrame(ShmImage_t& Img) {
+  RenderTop();
+  Img.Convert();
+  Img.Put();
+}
+
 // Frames through shared memory at the scale of the state: the put alone, or with the frame's
 // rendering and conversion as the framework does them.
 void ShmLoop(benchmark::State& State, bool bRender) {
-  if (!XShmQueryExtension(Dpy())) {
-    State.SkipWithError("the server has no MIT-SHM");
-    return;
-  }
+  if (!HasShm(State)) return;
   const int nScale = static_cast<int>(State.range(0));
   SetScale(nScale);
   ShmImage_t Img(Side(nScale));
   for (auto _ : State) {
-    if (bRender) {
-      RenderTop();
-      Img.Convert();
-    }
-    Img.Put();
+    if (bRender)
+      ByHandShmFrame(Img);
+    else
+      Img.Put();
   }
   XSync(Dpy(), False);
 }
@@ -229,10 +239,7 @@ void BM_ByHandShm(benchmark::State& State) { ShmLoop(State, true); }
 // one run and 1.6 in the next; taken in turn, both see the same server. Counter "framework":
 // the framework's frame time over the frame by hand.
 void BM_FrameworkByHandShm(benchmark::State& State) {
-  if (!XShmQueryExtension(Dpy())) {
-    State.SkipWithError("the server has no MIT-SHM");
-    return;
-  }
+  if (!HasShm(State)) return;
   using Clock_t = std::chrono::steady_clock;
   constexpr int kFrames = 16;  // a block: as many as the framework's loop puts between syncs
   const int nScale = static_cast<int>(State.range(0));
@@ -246,11 +253,7 @@ void BM_FrameworkByHandShm(benchmark::State& State) {
     XSync(Dpy(), False);
     tFramework += Clock_t::now() - t0;
     t0 = Clock_t::now();
-    for (int i = 0; i < kFrames; ++i) {
-      RenderTop();
-      Img.Convert();
-      Img.Put();
-    }
+    for (int i = 0; i < kFrames; ++i) ByHandShmFrame(Img);
     XSync(Dpy(), False);
     tByHand += Clock_t::now() - t0;
   }

@@ -204,10 +204,29 @@ __attribute__((target("avx2"))) inline void RbRun24Avx2(const std::uint8_t* pS, 
   if (nPx % 32) RbRun24Sse2(pS + 96 * nBlocks, pD + 96 * nBlocks, nPx % 32);
 }
 
+// Where each byte of a register comes from for the byte shuffles below: bytes 0 and 2 of every
+// pixel exchanged, the bytes of a pixel the register cuts off left where they are. (Loaded from
+// tables: the forms that fill the lanes from smaller registers, like the unmasked permute, warn of
+// an undefined register in some compilers' headers.)
+struct RbOrder_t {
+  alignas(64) std::uint8_t a[64];
+};
+constexpr RbOrder_t MakeRbOrder(int nPxBytes) {
+  RbOrder_t T{};
+  for (int i = 0; i < 64; ++i) {
+    const int nAt = i % nPxBytes, nColoursEnd = i - nAt + 3;  // past the pixel's B, G, R
+    T.a[i] = static_cast<std::uint8_t>(nColoursEnd > 64 || nAt == 1 || nAt == 3 ? i
+                                       : nAt == 0                              ? i + 2
+                                                                               : i - 2);
+  }
+  return T;
+}
+inline constexpr RbOrder_t kRbOrder24 = MakeRbOrder(3);
+inline constexpr RbOrder_t kRbOrder32 = MakeRbOrder(4);
+
 __attribute__((target("avx2"))) inline void RbRun32Avx2(const std::uint8_t* pS, std::uint8_t* pD,
                                                         std::size_t nPx) {
-  const __m256i vOrder = _mm256_setr_epi8(2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15,  //
-                                          2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15);
+  const __m256i vOrder = _mm256_load_si256(reinterpret_cast<const __m256i*>(kRbOrder32.a));
   std::size_t i = 0;
   for (; i + 16 <= nPx; i += 16, pS += 64, pD += 64) {
     const __m256i v0 = RbLoad256(pS), v1 = RbLoad256(pS + 32);
@@ -223,23 +242,6 @@ __attribute__((target("avx2"))) inline void RbRun32Avx2(const std::uint8_t* pS, 
 // the run (nothing read or written past it, the last pixels included). Each step loads before it
 // stores: pD may be pS.
 #define ZT_DETAIL_RB_AVX512 __attribute__((target("avx512f,avx512bw,avx512vbmi")))
-
-// Where each byte of a register comes from: bytes 0 and 2 of every pixel exchanged. (Loaded from
-// tables: the forms that fill the lanes from smaller registers, like the unmasked permute, warn of
-// an undefined register in some compilers' headers.)
-struct RbOrder512_t {
-  alignas(64) std::uint8_t a[64];
-};
-constexpr RbOrder512_t MakeRbOrder512(int nPxBytes) {
-  RbOrder512_t T{};
-  for (int i = 0; i < 64; ++i) {
-    const int nAt = i % nPxBytes, nPxEnd = i - nAt + 3;
-    T.a[i] = static_cast<std::uint8_t>(nPxEnd > 64 || nAt == 1 || nAt == 3 ? i : nAt == 0 ? i + 2 : i - 2);
-  }
-  return T;
-}
-inline constexpr RbOrder512_t kRbOrder24 = MakeRbOrder512(3);
-inline constexpr RbOrder512_t kRbOrder32 = MakeRbOrder512(4);
 
 ZT_DETAIL_RB_AVX512 inline void RbRun24Avx512(const std::uint8_t* pS, std::uint8_t* pD,
                                               std::size_t nPx) {
