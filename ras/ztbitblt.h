@@ -200,33 +200,72 @@ __attribute__((target("avx2"))) ZT_DETAIL_BITBLT_FLATTEN inline void CopyRows32A
   CopyRows32Of<Move32Avx2_t>(pD, pS, n, nRows, nDP, nSP);
 }
 
+// The blocks [pDE - 32 * nBlocks, pDE) of a row, ascending, for 1 <= nBlocks <= kStraightMax:
+// the switch enters a run of straight-line moves at the row's count, so a row costs one
+// indirect jump (to the same place each row) and no loop. Measured on 256 rows of 512 to 1024
+// bytes (in the second-level cache), a loop over the blocks, 4 to 12 a step, took 1.2 to 1.6
+// times as long as these moves; on longer rows, and on rows beyond that cache, the loop was as
+// fast or faster (up to 15 %), so they keep it.
+constexpr std::size_t kStraightMax = 32;
+#define ZT_DETAIL_BITBLT_MOVE1(k)            \
+  case k:                                    \
+    M::Do(pDE - 32 * (k), pSE - 32 * (k));   \
+    [[fallthrough]];
+#define ZT_DETAIL_BITBLT_MOVE8(k)                                                            \
+  ZT_DETAIL_BITBLT_MOVE1(k + 7) ZT_DETAIL_BITBLT_MOVE1(k + 6) ZT_DETAIL_BITBLT_MOVE1(k + 5) \
+  ZT_DETAIL_BITBLT_MOVE1(k + 4) ZT_DETAIL_BITBLT_MOVE1(k + 3) ZT_DETAIL_BITBLT_MOVE1(k + 2) \
+  ZT_DETAIL_BITBLT_MOVE1(k + 1) ZT_DETAIL_BITBLT_MOVE1(k)
+template <typename M>
+__attribute__((always_inline)) inline void MoveBlocksBefore(unsigned char* pDE,
+                                                            const unsigned char* pSE,
+                                                            std::size_t nBlocks) {
+  static_assert(kStraightMax == 32, "one case per count");
+  switch (nBlocks) {
+    ZT_DETAIL_BITBLT_MOVE8(25)
+    ZT_DETAIL_BITBLT_MOVE8(17)
+    ZT_DETAIL_BITBLT_MOVE8(9)
+    ZT_DETAIL_BITBLT_MOVE8(1)
+    default:
+      break;
+  }
+}
+#undef ZT_DETAIL_BITBLT_MOVE8
+#undef ZT_DETAIL_BITBLT_MOVE1
+
 // Rows longer than CopyRows32Avx2 takes, up to kLongRowMax bytes, at pitches nDP and nSP, cut as
-// CopyRows32Of cuts them: the first block or piece, the middle blocks 128 bytes a step (the last
-// step flush with their end), then the last block or piece. At these lengths it is as fast as
-// the library's copy per row or faster (that one pays its set-up each row and lets stores
-// straddle lines); longer rows, not measured, go to the library.
+// CopyRows32Of cuts them: the first block or piece, the middle blocks (MoveBlocksBefore, or on
+// longer rows 128 bytes a step, the last step flush with their end), then the last block or
+// piece. At these lengths it is as fast as the library's copy per row or faster (that one pays
+// its set-up each row and lets stores straddle lines); longer rows, not measured, go to the
+// library.
 constexpr std::size_t kLongRowMax = 4096;
 __attribute__((target("avx2"))) ZT_DETAIL_BITBLT_FLATTEN inline void CopyLongRowsAvx2(
     unsigned char* pD, const unsigned char* pS, std::size_t n, int nRows, std::size_t nDP,
     std::size_t nSP) {
   using M = Move32Avx2_t;
   const RowCut_t C = CutRows(pD, n, nDP);
-  const std::size_t nB = C.nA + (n - C.nA) / 32 * 32;  // where the middle blocks end
+  const std::size_t nBlocks = (n - C.nA) / 32;  // the middle blocks, 7 or more here
+  const std::size_t nB = C.nA + 32 * nBlocks;   // where they end
+  const bool bStraight = nBlocks <= kStraightMax;
   for (int y = 0; y < nRows; ++y, pD += nDP, pS += nSP) {
     if (C.bSmallHead)
       CopyPiece(pD, pS, C.nA);
     else
       M::Do(pD, pS);
-    for (std::size_t i = C.nA; i + 128 < nB; i += 128) {
-      M::Do(pD + i, pS + i);
-      M::Do(pD + i + 32, pS + i + 32);
-      M::Do(pD + i + 64, pS + i + 64);
-      M::Do(pD + i + 96, pS + i + 96);
+    if (bStraight) {
+      MoveBlocksBefore<M>(pD + nB, pS + nB, nBlocks);
+    } else {
+      for (std::size_t i = C.nA; i + 128 < nB; i += 128) {
+        M::Do(pD + i, pS + i);
+        M::Do(pD + i + 32, pS + i + 32);
+        M::Do(pD + i + 64, pS + i + 64);
+        M::Do(pD + i + 96, pS + i + 96);
+      }
+      M::Do(pD + nB - 128, pS + nB - 128);
+      M::Do(pD + nB - 96, pS + nB - 96);
+      M::Do(pD + nB - 64, pS + nB - 64);
+      M::Do(pD + nB - 32, pS + nB - 32);
     }
-    M::Do(pD + nB - 128, pS + nB - 128);
-    M::Do(pD + nB - 96, pS + nB - 96);
-    M::Do(pD + nB - 64, pS + nB - 64);
-    M::Do(pD + nB - 32, pS + nB - 32);
     if (C.bSmallTail)
       CopyPiece(pD + nB, pS + nB, C.nTail);
     else if (nB < n)

@@ -143,7 +143,9 @@ TEST(BitBlt, RowCopiesOfEachPathAreExact) {
   std::vector<Path_t> Paths = {{"baseline", zt::ras::detail::CopyRows32, Short}};
 #if defined(ZT_DETAIL_BITBLT_AVX2)
   for (std::size_t n = 257; n <= 520; ++n) Long.push_back(n);
-  for (std::size_t n : {767, 768, 769, 1000, 4095, 4096}) Long.push_back(n);
+  // Every count of middle blocks up to the longest row, each at several ends within a block.
+  for (std::size_t n = 521; n < 4064; n += 29) Long.push_back(n);
+  for (std::size_t n : {4064, 4095, 4096}) Long.push_back(n);
   if (zt::ras::detail::HasAvx2()) {
     Paths.push_back({"avx2", zt::ras::detail::CopyRows32Avx2, Short});
     Paths.push_back({"avx2 long rows", zt::ras::detail::CopyLongRowsAvx2, Long});
