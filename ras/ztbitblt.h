@@ -202,11 +202,13 @@ __attribute__((target("avx2"))) ZT_DETAIL_BITBLT_FLATTEN inline void CopyRows32A
 
 // The blocks [pDE - 32 * nBlocks, pDE) of a row, ascending, for 1 <= nBlocks <= kStraightMax:
 // the switch enters a run of straight-line moves at the row's count, so a row costs one
-// indirect jump (to the same place each row) and no loop. Measured on 256 rows of 512 to 1024
-// bytes (in the second-level cache), a loop over the blocks, 4 to 12 a step, took 1.2 to 1.6
-// times as long as these moves; on longer rows, and on rows beyond that cache, the loop was as
-// fast or faster (up to 15 %), so they keep it.
+// indirect jump (to the same place each row) and no loop. Measured on a processor with a 1 MiB
+// second-level cache, on 256 and 400 rows of 512 to 1056 bytes a loop over the blocks, 4 to 12 a
+// step, took 1.1 to 1.6 times as long as these moves; on longer rows, and on copies of more than
+// kStraightBytesMax (source and destination no longer both in that cache), the loop was as fast
+// or up to 20 % faster, so they keep it.
 constexpr std::size_t kStraightMax = 32;
+constexpr std::size_t kStraightBytesMax = 512 * 1024;
 #define ZT_DETAIL_BITBLT_MOVE1(k)            \
   case k:                                    \
     M::Do(pDE - 32 * (k), pSE - 32 * (k));   \
@@ -233,20 +235,20 @@ __attribute__((always_inline)) inline void MoveBlocksBefore(unsigned char* pDE,
 #undef ZT_DETAIL_BITBLT_MOVE1
 
 // Rows longer than CopyRows32Avx2 takes, up to kLongRowMax bytes, at pitches nDP and nSP, cut as
-// CopyRows32Of cuts them: the first block or piece, the middle blocks (MoveBlocksBefore, or on
-// longer rows 128 bytes a step, the last step flush with their end), then the last block or
-// piece. At these lengths it is as fast as the library's copy per row or faster (that one pays
-// its set-up each row and lets stores straddle lines); longer rows, not measured, go to the
-// library.
+// CopyRows32Of cuts them: the first block or piece, the middle blocks (MoveBlocksBefore when
+// bStraight allows it and there are few enough, else 128 bytes a step, the last step flush with
+// their end), then the last block or piece. At these lengths it is as fast as the library's copy
+// per row or faster (that one pays its set-up each row and lets stores straddle lines); longer
+// rows, not measured, go to the library.
 constexpr std::size_t kLongRowMax = 4096;
-__attribute__((target("avx2"))) ZT_DETAIL_BITBLT_FLATTEN inline void CopyLongRowsAvx2(
-    unsigned char* pD, const unsigned char* pS, std::size_t n, int nRows, std::size_t nDP,
-    std::size_t nSP) {
+__attribute__((target("avx2"))) ZT_DETAIL_BITBLT_FLATTEN inline void CopyLongRowsAvx2Of(
+    bool bStraight, unsigned char* pD, const unsigned char* pS, std::size_t n, int nRows,
+    std::size_t nDP, std::size_t nSP) {
   using M = Move32Avx2_t;
   const RowCut_t C = CutRows(pD, n, nDP);
   const std::size_t nBlocks = (n - C.nA) / 32;  // the middle blocks, 7 or more here
   const std::size_t nB = C.nA + 32 * nBlocks;   // where they end
-  const bool bStraight = nBlocks <= kStraightMax;
+  bStraight = bStraight && nBlocks <= kStraightMax;
   for (int y = 0; y < nRows; ++y, pD += nDP, pS += nSP) {
     if (C.bSmallHead)
       CopyPiece(pD, pS, C.nA);
@@ -271,6 +273,15 @@ __attribute__((target("avx2"))) ZT_DETAIL_BITBLT_FLATTEN inline void CopyLongRow
     else if (nB < n)
       M::Do(pD + n - 32, pS + n - 32);
   }
+}
+
+// The rows in straight-line code while the copy stays within kStraightBytesMax (n >= 257 here,
+// so the bound needs no product that could wrap).
+__attribute__((target("avx2"))) ZT_DETAIL_BITBLT_FLATTEN inline void CopyLongRowsAvx2(
+    unsigned char* pD, const unsigned char* pS, std::size_t n, int nRows, std::size_t nDP,
+    std::size_t nSP) {
+  const bool bFits = static_cast<std::size_t>(nRows) <= kStraightBytesMax / n;
+  CopyLongRowsAvx2Of(bFits, pD, pS, n, nRows, nDP, nSP);
 }
 #endif
 

@@ -149,6 +149,13 @@ TEST(BitBlt, RowCopiesOfEachPathAreExact) {
   if (zt::ras::detail::HasAvx2()) {
     Paths.push_back({"avx2", zt::ras::detail::CopyRows32Avx2, Short});
     Paths.push_back({"avx2 long rows", zt::ras::detail::CopyLongRowsAvx2, Long});
+    // The few rows here fit the straight-line bound; the loop that larger copies take, forced.
+    Paths.push_back({"avx2 long rows, loop",
+                     [](unsigned char* pD, const unsigned char* pS, std::size_t n, int nRows,
+                        std::size_t nDP, std::size_t nSP) {
+                       zt::ras::detail::CopyLongRowsAvx2Of(false, pD, pS, n, nRows, nDP, nSP);
+                     },
+                     Long});
   }
 #endif
   constexpr int kRows = 3;
