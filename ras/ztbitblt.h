@@ -206,7 +206,8 @@ __attribute__((target("avx2"))) ZT_DETAIL_BITBLT_FLATTEN inline void CopyRows32A
 // second-level cache, on 256 and 400 rows of 512 to 1056 bytes a loop over the blocks, 4 to 12 a
 // step, took 1.1 to 1.6 times as long as these moves; on longer rows, and on copies of more than
 // kStraightBytesMax (source and destination no longer both in that cache), the loop was as fast
-// or up to 20 % faster, so they keep it.
+// or up to 20 % faster, so they keep it. (The short rows' form, a row loop instantiated per count
+// of blocks, would take 32 copies of the row loop here; the switch shares one run of moves.)
 constexpr std::size_t kStraightMax = 32;
 constexpr std::size_t kStraightBytesMax = 512 * 1024;
 #define ZT_DETAIL_BITBLT_MOVE1(k)            \
