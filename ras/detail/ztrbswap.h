@@ -259,6 +259,20 @@ ZT_DETAIL_RB_AVX512 inline void RbRun24Avx512(const std::uint8_t* pS, std::uint8
   }
 }
 
+// The same steps for large images, with whole-register loads and stores while another pixel
+// follows the step: a store's last byte, the next pixel's first as loaded, is written again by the
+// next step (so pD may still be pS). Masked stores to lines outside the caches took half again as
+// long as these; to lines within them, the masked ones are the faster.
+ZT_DETAIL_RB_AVX512 inline void RbRun24Avx512Large(const std::uint8_t* pS, std::uint8_t* pD,
+                                                   std::size_t nPx) {
+  const __m512i vOrder = _mm512_load_si512(kRbOrder24.a);
+  const __mmask64 kAll = ~__mmask64{0};  // the unmasked permute's header warns of an undefined register
+  std::size_t i = 0;
+  for (; i + 22 <= nPx; i += 21, pS += 63, pD += 63)
+    _mm512_storeu_si512(pD, _mm512_maskz_permutexvar_epi8(kAll, vOrder, _mm512_loadu_si512(pS)));
+  RbRun24Avx512(pS, pD, nPx - i);
+}
+
 ZT_DETAIL_RB_AVX512 inline void RbRun32Avx512(const std::uint8_t* pS, std::uint8_t* pD,
                                               std::size_t nPx) {
   const __m512i vOrder = _mm512_load_si512(kRbOrder32.a);
@@ -282,14 +296,21 @@ struct RbRuns_t {
 };
 
 // How much of the next run is fetched ahead (enough for the processor's own prefetching to take
-// over); shorter runs are not.
+// over); shorter runs are not. In a large image, whose rows come from beyond the caches, the whole
+// next run is, up to kRbAheadLarge: a kilobyte ahead left rows of 6 and 8 KiB up to a quarter
+// slower.
 constexpr std::size_t kRbAhead = 1024;
+constexpr std::size_t kRbAheadLarge = 16384;
+
+// Images of this many bytes and more take the large forms; below it they measured no faster.
+constexpr std::size_t kRbLargeBytes = std::size_t{4} << 20;
 
 using RbRunFn_t = void (*)(const std::uint8_t*, std::uint8_t*, std::size_t);
 
-// The loop over the runs of one depth, nPxBytes bytes a pixel, by Run.
-template <RbRunFn_t Run>
-inline void RbForRunsOf(const RbRuns_t& R, std::size_t nPxBytes) {
+// The loop over the runs of one depth, nPxBytes bytes a pixel, by Run (by RunLarge in a large
+// image).
+template <RbRunFn_t Run, RbRunFn_t RunLarge>
+inline void RbForRunsOf(const RbRuns_t& R, std::size_t nPxBytes, bool bLarge) {
   // Copies: a store through a byte pointer could change R for all the compiler knows.
   const std::uint8_t* pS = R.pS;
   std::uint8_t* pD = R.pD;
@@ -299,38 +320,46 @@ inline void RbForRunsOf(const RbRuns_t& R, std::size_t nPxBytes) {
   // prefetching to start again at each run: the start of the next one is asked for ahead.
   const std::size_t nRunBytes = nPx * nPxBytes;
   const bool bAhead = nSStep != static_cast<std::ptrdiff_t>(nRunBytes) && nRunBytes >= kRbAhead;
+  const std::size_t nAhead = !bLarge ? kRbAhead : nRunBytes < kRbAheadLarge ? nRunBytes : kRbAheadLarge;
   for (std::size_t k = 0; k < nRuns; ++k) {
     const std::ptrdiff_t n = static_cast<std::ptrdiff_t>(k);
     if (bAhead && k + 1 < nRuns)
-      for (std::size_t i = 0; i < kRbAhead; i += 64) __builtin_prefetch(pS + (n + 1) * nSStep + i);
-    Run(pS + n * nSStep, pD + n * nDStep, nPx);
+      for (std::size_t i = 0; i < nAhead; i += 64) __builtin_prefetch(pS + (n + 1) * nSStep + i);
+    if (bLarge)
+      RunLarge(pS + n * nSStep, pD + n * nDStep, nPx);
+    else
+      Run(pS + n * nSStep, pD + n * nDStep, nPx);
   }
 }
 
 // The loop over the runs, one per way: each entry point below flattens it with the way's run
 // functions into one function of the way's instruction set, so that short rows pay for no call
-// or choice per row.
-template <RbRunFn_t Run24, RbRunFn_t Run32>
-inline void RbForRuns(bool b32, const RbRuns_t& R) {
+// per row. Only the AVX-512 way has a large form of its own (of 24-bit runs).
+template <RbRunFn_t Run24, RbRunFn_t Run32, RbRunFn_t Run24Large = Run24>
+inline void RbForRuns(bool b32, bool bLarge, const RbRuns_t& R) {
   if (b32)
-    RbForRunsOf<Run32>(R, 4);
+    RbForRunsOf<Run32, Run32>(R, 4, bLarge);
   else
-    RbForRunsOf<Run24>(R, 3);
+    RbForRunsOf<Run24, Run24Large>(R, 3, bLarge);
 }
 
-inline void RbRunsWords(bool b32, const RbRuns_t& R) { RbForRuns<RbSwap24Words, RbSwap32Words>(b32, R); }
+inline void RbRunsWords(bool b32, bool bLarge, const RbRuns_t& R) {
+  RbForRuns<RbSwap24Words, RbSwap32Words>(b32, bLarge, R);
+}
 
 #if defined(ZT_DETAIL_RBSWAP_LANES)
-__attribute__((flatten)) inline void RbRunsSse2(bool b32, const RbRuns_t& R) {
-  RbForRuns<RbRun24Sse2, RbRun32Sse2>(b32, R);
+__attribute__((flatten)) inline void RbRunsSse2(bool b32, bool bLarge, const RbRuns_t& R) {
+  RbForRuns<RbRun24Sse2, RbRun32Sse2>(b32, bLarge, R);
 }
 
-__attribute__((target("avx2"), flatten)) inline void RbRunsAvx2(bool b32, const RbRuns_t& R) {
-  RbForRuns<RbRun24Avx2, RbRun32Avx2>(b32, R);
+__attribute__((target("avx2"), flatten)) inline void RbRunsAvx2(bool b32, bool bLarge,
+                                                                const RbRuns_t& R) {
+  RbForRuns<RbRun24Avx2, RbRun32Avx2>(b32, bLarge, R);
 }
 
-ZT_DETAIL_RB_AVX512 __attribute__((flatten)) inline void RbRunsAvx512(bool b32, const RbRuns_t& R) {
-  RbForRuns<RbRun24Avx512, RbRun32Avx512>(b32, R);
+ZT_DETAIL_RB_AVX512 __attribute__((flatten)) inline void RbRunsAvx512(bool b32, bool bLarge,
+                                                                      const RbRuns_t& R) {
+  RbForRuns<RbRun24Avx512, RbRun32Avx512, RbRun24Avx512Large>(b32, bLarge, R);
 }
 #undef ZT_DETAIL_RB_AVX512
 #endif
@@ -348,31 +377,34 @@ inline RbPath_e RbResolve(RbPath_e ePath) {
 #endif
 }
 
-// The runs R of 32-bit (b32) or 24-bit pixels by the way ePath, already resolved. Every run's
-// destination is its source or does not overlap it.
-inline void RbSwapRuns(RbPath_e ePath, bool b32, const RbRuns_t& R) {
+// The runs R of 32-bit (b32) or 24-bit pixels, of a large image (bLarge) or not, by the way ePath,
+// already resolved. Every run's destination is its source or does not overlap it.
+inline void RbSwapRuns(RbPath_e ePath, bool b32, bool bLarge, const RbRuns_t& R) {
 #if defined(ZT_DETAIL_RBSWAP_LANES)
-  if (ePath == RbPath_e::kAvx512) return RbRunsAvx512(b32, R);
-  if (ePath == RbPath_e::kAvx2) return RbRunsAvx2(b32, R);
-  if (ePath == RbPath_e::kSse2) return RbRunsSse2(b32, R);
+  if (ePath == RbPath_e::kAvx512) return RbRunsAvx512(b32, bLarge, R);
+  if (ePath == RbPath_e::kAvx2) return RbRunsAvx2(b32, bLarge, R);
+  if (ePath == RbPath_e::kSse2) return RbRunsSse2(b32, bLarge, R);
 #endif
-  RbRunsWords(b32, R);
+  RbRunsWords(b32, bLarge, R);
 }
 
 // A stored image of nH rows of nW pixels of nPxBytes (3 or 4) bytes at pIn into R, G, B (, A)
 // order with the top row first at pOut; bBottomFirst: pIn holds the bottom row first. pOut is
-// pIn (in place) or does not overlap it. An image without pixels is left alone.
+// pIn (in place) or does not overlap it. An image without pixels is left alone. Images of
+// nLargeFrom bytes and more take the large forms (tests pass 0 to take them at every size).
 inline void RbSwapImage(RbPath_e ePath, const std::uint8_t* pIn, std::uint8_t* pOut, std::size_t nW,
-                        std::size_t nH, std::size_t nPxBytes, bool bBottomFirst) {
+                        std::size_t nH, std::size_t nPxBytes, bool bBottomFirst,
+                        std::size_t nLargeFrom = kRbLargeBytes) {
   if (nW == 0 || nH == 0) return;
   ePath = RbResolve(ePath);
   const bool b32 = nPxBytes == 4;
   const std::size_t nRow = nW * nPxBytes;
+  const bool bLarge = nRow * nH >= nLargeFrom;  // the image is in memory: its size fits
   const std::ptrdiff_t nStep = static_cast<std::ptrdiff_t>(nRow);
   if (!bBottomFirst) {
-    RbSwapRuns(ePath, b32, {pIn, 0, pOut, 0, nW * nH, 1});
+    RbSwapRuns(ePath, b32, bLarge, {pIn, 0, pOut, 0, nW * nH, 1});
   } else if (pIn != pOut) {
-    RbSwapRuns(ePath, b32, {pIn + (nH - 1) * nRow, -nStep, pOut, nStep, nW, nH});
+    RbSwapRuns(ePath, b32, bLarge, {pIn + (nH - 1) * nRow, -nStep, pOut, nStep, nW, nH});
   } else {
     // Row y and row nH - 1 - y change places, a piece at a time through a buffer in the cache;
     // the middle row of an odd height stays where it is.
@@ -384,14 +416,14 @@ inline void RbSwapImage(RbPath_e ePath, const std::uint8_t* pIn, std::uint8_t* p
       for (std::size_t x = 0; x < nW; x += kPiecePx) {
         const std::size_t n = nW - x < kPiecePx ? nW - x : kPiecePx;
         const std::size_t nAt = x * nPxBytes;
-        RbSwapRuns(ePath, b32, {pTop + nAt, 0, aPiece, 0, n, 1});
-        RbSwapRuns(ePath, b32, {pBottom + nAt, 0, pTop + nAt, 0, n, 1});
+        RbSwapRuns(ePath, b32, bLarge, {pTop + nAt, 0, aPiece, 0, n, 1});
+        RbSwapRuns(ePath, b32, bLarge, {pBottom + nAt, 0, pTop + nAt, 0, n, 1});
         std::memcpy(pBottom + nAt, aPiece, n * nPxBytes);
       }
     }
     if (nH % 2) {
       std::uint8_t* pMiddle = pOut + (nH / 2) * nRow;
-      RbSwapRuns(ePath, b32, {pMiddle, 0, pMiddle, 0, nW, 1});
+      RbSwapRuns(ePath, b32, bLarge, {pMiddle, 0, pMiddle, 0, nW, 1});
     }
   }
 }

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: Zlib
-// The TGA loader's channel exchange, each way forced (64-bit words, and the SSE2 and AVX2 lanes
-// where the build and the processor have them), against a pixel-by-pixel rendering: every width
-// around the block sizes, odd and even heights, both row orders, both depths, into another buffer
-// and in place. Buffers are allocated at their exact sizes, so a read or write past either end
+// The TGA loader's channel exchange, each way forced (64-bit words, and the SSE2, AVX2 and AVX-512
+// lanes where the build and the processor have them), each in its forms for large images as well,
+// against a pixel-by-pixel rendering: every width around the block sizes, odd and even heights,
+// both row orders, both depths, into another buffer and in place. Buffers are allocated at their exact sizes, so a read or write past either end
 // shows under the address sanitizer.
 #include <gtest/gtest.h>
 
@@ -10,11 +10,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <ostream>
 #include <random>
 #include <vector>
 
 #include "ras/detail/ztrbswap.h"
 
+using zt::ras::detail::kRbLargeBytes;
 using zt::ras::detail::RbPath_e;
 using zt::ras::detail::RbSwapImage;
 
@@ -22,7 +24,13 @@ namespace {
 
 using Bytes_t = std::vector<std::uint8_t>;
 
-std::vector<std::pair<const char*, RbPath_e>> Paths() {
+struct Way_t {
+  const char* pszName;
+  RbPath_e ePath;
+  std::size_t nLargeFrom;  // 0: the forms for large images at every size
+};
+
+std::vector<Way_t> Paths() {
   std::vector<std::pair<const char*, RbPath_e>> v = {{"words", RbPath_e::kScalar}};
 #if defined(ZT_DETAIL_RBSWAP_LANES)
   v.push_back({"sse2", RbPath_e::kSse2});
@@ -30,7 +38,16 @@ std::vector<std::pair<const char*, RbPath_e>> Paths() {
   if (zt::ras::detail::HasAvx512Vbmi()) v.push_back({"avx512", RbPath_e::kAvx512});
 #endif
   v.push_back({"auto", RbPath_e::kAuto});
-  return v;
+  std::vector<Way_t> Ways;
+  for (const auto& [pszName, ePath] : v) {
+    Ways.push_back({pszName, ePath, kRbLargeBytes});
+    Ways.push_back({pszName, ePath, 0});
+  }
+  return Ways;
+}
+
+std::ostream& operator<<(std::ostream& Out, const Way_t& W) {
+  return Out << W.pszName << (W.nLargeFrom ? "" : " large");
 }
 
 Bytes_t RandomBytes(std::size_t n, unsigned uSeed) {
@@ -67,12 +84,12 @@ TEST(RbSwap, EveryWayGivesThePixelByPixelResult) {
                                  129, 511, 512, 513, 1100};
   const std::size_t aHeights[] = {1, 2, 3, 5};
   unsigned uSeed = 1;
-  for (const auto& [pszPath, ePath] : Paths())
+  for (const Way_t& W : Paths())
     for (std::size_t nPxBytes : {3u, 4u})
       for (std::size_t nW : aWidths)
         for (std::size_t nH : aHeights)
           for (bool bBottomFirst : {false, true}) {
-            SCOPED_TRACE(testing::Message() << pszPath << " " << nW << "x" << nH << " bytes " << nPxBytes
+            SCOPED_TRACE(testing::Message() << W << " " << nW << "x" << nH << " bytes " << nPxBytes
                                             << (bBottomFirst ? " bottom first" : " top first"));
             const std::size_t n = nW * nH * nPxBytes;
             const Bytes_t In = RandomBytes(n, uSeed++);
@@ -82,41 +99,64 @@ TEST(RbSwap, EveryWayGivesThePixelByPixelResult) {
             std::unique_ptr<std::uint8_t[]> pIn(new std::uint8_t[n]);
             std::unique_ptr<std::uint8_t[]> pOut(new std::uint8_t[n]);
             std::copy(In.begin(), In.end(), pIn.get());
-            RbSwapImage(ePath, pIn.get(), pOut.get(), nW, nH, nPxBytes, bBottomFirst);
+            RbSwapImage(W.ePath, pIn.get(), pOut.get(), nW, nH, nPxBytes, bBottomFirst, W.nLargeFrom);
             ASSERT_EQ(Bytes_t(pOut.get(), pOut.get() + n), Want) << "into another buffer";
             ASSERT_EQ(Bytes_t(pIn.get(), pIn.get() + n), In) << "source changed";
 
             // In place.
-            RbSwapImage(ePath, pIn.get(), pIn.get(), nW, nH, nPxBytes, bBottomFirst);
+            RbSwapImage(W.ePath, pIn.get(), pIn.get(), nW, nH, nPxBytes, bBottomFirst, W.nLargeFrom);
             ASSERT_EQ(Bytes_t(pIn.get(), pIn.get() + n), Want) << "in place";
           }
 }
 
 TEST(RbSwap, SourceAtEveryAlignment) {
   // A file image in memory puts the pixels anywhere: 18 header bytes and an image ID before them.
-  for (const auto& [pszPath, ePath] : Paths())
+  for (const Way_t& W : Paths())
     for (std::size_t nPxBytes : {3u, 4u})
       for (std::size_t nAt = 0; nAt < 32; ++nAt)
         for (bool bBottomFirst : {false, true}) {
-          SCOPED_TRACE(testing::Message() << pszPath << " bytes " << nPxBytes << " at " << nAt << " "
+          SCOPED_TRACE(testing::Message() << W << " bytes " << nPxBytes << " at " << nAt << " "
                                           << bBottomFirst);
           const std::size_t nW = 70, nH = 3, n = nW * nH * nPxBytes;
           const Bytes_t In = RandomBytes(n, static_cast<unsigned>(100 + nAt));
           std::unique_ptr<std::uint8_t[]> pIn(new std::uint8_t[nAt + n]);
           std::copy(In.begin(), In.end(), pIn.get() + nAt);
           std::unique_ptr<std::uint8_t[]> pOut(new std::uint8_t[n]);
-          RbSwapImage(ePath, pIn.get() + nAt, pOut.get(), nW, nH, nPxBytes, bBottomFirst);
+          RbSwapImage(W.ePath, pIn.get() + nAt, pOut.get(), nW, nH, nPxBytes, bBottomFirst, W.nLargeFrom);
           ASSERT_EQ(Bytes_t(pOut.get(), pOut.get() + n), Expected(In, nW, nH, nPxBytes, bBottomFirst));
         }
 }
 
 TEST(RbSwap, AnImageWithoutPixelsTouchesNothing) {
-  for (const auto& [pszPath, ePath] : Paths())
+  for (const Way_t& W : Paths())
     for (bool bBottomFirst : {false, true}) {
       std::uint8_t aGuard[4] = {1, 2, 3, 4};
-      RbSwapImage(ePath, aGuard, aGuard + 1, 0, 5, 3, bBottomFirst);
-      RbSwapImage(ePath, aGuard, aGuard + 1, 5, 0, 4, bBottomFirst);
-      RbSwapImage(ePath, aGuard, aGuard, 0, 0, 3, bBottomFirst);
-      EXPECT_EQ(Bytes_t(aGuard, aGuard + 4), (Bytes_t{1, 2, 3, 4})) << pszPath;
+      RbSwapImage(W.ePath, aGuard, aGuard + 1, 0, 5, 3, bBottomFirst, W.nLargeFrom);
+      RbSwapImage(W.ePath, aGuard, aGuard + 1, 5, 0, 4, bBottomFirst, W.nLargeFrom);
+      RbSwapImage(W.ePath, aGuard, aGuard, 0, 0, 3, bBottomFirst, W.nLargeFrom);
+      EXPECT_EQ(Bytes_t(aGuard, aGuard + 4), (Bytes_t{1, 2, 3, 4})) << W;
     }
+}
+
+TEST(RbSwap, ImagesOnEitherSideOfTheLargeSize) {
+  // As a loader passes them: each way's own choice of form, one row short of the large size and
+  // one row past it, at a width that leaves every block size a remainder.
+  const std::size_t nW = 1111;
+  for (std::size_t nPxBytes : {3u, 4u}) {
+    const std::size_t nLargeRows = (kRbLargeBytes + nW * nPxBytes - 1) / (nW * nPxBytes);
+    for (std::size_t nH : {nLargeRows - 1, nLargeRows})
+      for (bool bBottomFirst : {false, true}) {
+        const std::size_t n = nW * nH * nPxBytes;
+        const Bytes_t In = RandomBytes(n, static_cast<unsigned>(nH + nPxBytes));
+        const Bytes_t Want = Expected(In, nW, nH, nPxBytes, bBottomFirst);
+        for (const Way_t& W : Paths()) {
+          if (!W.nLargeFrom) continue;
+          SCOPED_TRACE(testing::Message() << W << " " << nW << "x" << nH << " bytes " << nPxBytes << " "
+                                          << bBottomFirst);
+          std::unique_ptr<std::uint8_t[]> pOut(new std::uint8_t[n]);
+          RbSwapImage(W.ePath, In.data(), pOut.get(), nW, nH, nPxBytes, bBottomFirst);
+          ASSERT_EQ(Bytes_t(pOut.get(), pOut.get() + n), Want);
+        }
+      }
+  }
 }
