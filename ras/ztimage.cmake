@@ -6,5 +6,7 @@ zt_add_module(zttgaldr
   POSIX_SOURCES zttgaldr_posix.cpp
   MODULES       ztassert)
 zt_add_module(ztbmffnt
-  SOURCES ztbmffnt.cpp
-  MODULES ztassert)
+  SOURCES       ztbmffnt.cpp
+  WIN32_SOURCES ztbmffnt_win32.cpp
+  POSIX_SOURCES ztbmffnt_posix.cpp
+  MODULES       ztassert)
