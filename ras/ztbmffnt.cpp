@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "ras/detail/ztbmffnt_platform.h"
 #include "sys/ztassert.h"
 
 namespace zt::ras {
@@ -113,10 +114,11 @@ bool ReadFile(const char* pszFile, std::vector<std::uint8_t>& Data) {
   FILE* pIn = ::fopen(pszFile, "rb");
   if (!pIn) return false;
   ZT_CHECK_EXP(::fseek(pIn, 0, SEEK_END) == 0);
-  const long nEnd = ::ftell(pIn);
+  // In 64 bits, and cut before it becomes a size_t: a 32-bit long or size_t wraps past 2 or 4 GiB.
+  const std::int64_t nEnd = platform::BmfTell(pIn);
   ZT_CHECK_EXP(::fseek(pIn, 0, SEEK_SET) == 0);
   const std::size_t nFileSize =
-      nEnd > 0 ? std::min(static_cast<std::size_t>(nEnd), kMaxBmfBytes) : 0;
+      nEnd > 0 ? static_cast<std::size_t>(std::min<std::int64_t>(nEnd, kMaxBmfBytes)) : 0;
   Data.resize(nFileSize);
   // An empty file has nothing to read; it is reported as empty below.
   if (nFileSize != 0) {
@@ -125,8 +127,8 @@ bool ReadFile(const char* pszFile, std::vector<std::uint8_t>& Data) {
       Data.clear();  // how much arrived is unknown
     } else if (::feof(pIn)) {
       // The file shrank since it was measured: go on with what was read.
-      const long nGot = ::ftell(pIn);
-      Data.resize(nGot > 0 ? std::min(static_cast<std::size_t>(nGot), nFileSize) : 0);
+      const std::int64_t nGot = platform::BmfTell(pIn);
+      Data.resize(nGot > 0 ? static_cast<std::size_t>(std::min<std::int64_t>(nGot, nFileSize)) : 0);
     }
   }
   ::fclose(pIn);

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "ras/detail/ztrbswap.h"
+#include "ras/detail/zttgaldr_platform.h"
 #include "sys/ztassert.h"
 
 namespace zt::ras {
@@ -21,8 +22,9 @@ class FileSrc_t {
  public:
   explicit FileSrc_t(std::FILE* pIn) : m_pIn(pIn) {
     // The size is what lets a tiny file that claims a huge image be refused without trying.
+    // Taken in 64 bits: a 32-bit long wraps past 2 GiB.
     if (std::fseek(pIn, 0, SEEK_END) != 0) return;
-    const long nEnd = std::ftell(pIn);
+    const std::int64_t nEnd = platform::TgaTell(pIn);
     if (nEnd < 0 || std::fseek(pIn, 0, SEEK_SET) != 0) return;
     m_nSize = static_cast<std::uint64_t>(nEnd);
   }

@@ -22,6 +22,7 @@ using zt::test::CheckRecorder_t;
 using zt::test::Bytes_t;
 using zt::test::TempPath;
 using zt::test::WriteFile;
+using zt::test::WriteLargeFile;
 using Texts_t = std::vector<std::string>;
 
 namespace {
@@ -292,6 +293,34 @@ TEST(BmfFnt, FilesOnDisk) {
   // A directory opens on some systems and then fails to read: invalid either way.
   BmfFnt_t Directory(testing::TempDir().c_str());
   EXPECT_FALSE(Directory.IsValid());
+}
+
+TEST(BmfFnt, FilesOfTwoGiBAndMoreLoadTheFontAtTheirStart) {
+  // Only the bytes a font can use are read, whatever lies behind. Past 2 GiB the file size no
+  // longer fits a 32-bit long (Windows): there it wrapped to a negative size, or, past 4 GiB, to
+  // a few bytes.
+  const Bmf_t F = SampleFont();
+  const std::string strText = "ABC\nD";
+  Canvas_t Want(16, 16);
+  RefDraw(F, 1, 2, strText, Want.Dst(), 16, 16, 0, 0, -1, -1);
+  const std::string strPath = TempPath("zt_bmffnt_large.bmf");
+  for (std::uintmax_t nSize : {(std::uintmax_t{1} << 31) + 4096, (std::uintmax_t{1} << 32) + 16}) {
+    SCOPED_TRACE(nSize);
+    if (!WriteLargeFile(strPath, F.Bytes(), nSize)) {
+      std::remove(strPath.c_str());
+      GTEST_SKIP() << "no file of " << nSize << " bytes here";
+    }
+    CheckRecorder_t Rec;
+    BmfFnt_t Fnt(strPath.c_str());
+    EXPECT_TRUE(Fnt.IsValid());
+    EXPECT_EQ(Rec.Texts(), Texts_t{});
+    if (Fnt.IsValid()) {
+      Canvas_t Got(16, 16);
+      Fnt.DrawTxt(1, 2, strText.c_str(), Got.Dst(), 16, 16, 0, 0, -1, -1);
+      EXPECT_EQ(Got.Px, Want.Px);
+    }
+  }
+  std::remove(strPath.c_str());
 }
 
 TEST(BmfFnt, BadFilesLeaveTheFontInvalid) {

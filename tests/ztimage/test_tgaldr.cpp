@@ -19,6 +19,7 @@ using zt::test::CheckRecorder_t;
 using zt::test::Bytes_t;
 using zt::test::TempPath;
 using zt::test::WriteFile;
+using zt::test::WriteLargeFile;
 using Texts_t = std::vector<std::string>;
 
 namespace {
@@ -299,6 +300,29 @@ TEST(TgaLdr, MissingFileOrDirectoryIsInvalidWithoutAReport) {
   EXPECT_FALSE(Missing.IsValid());
   EXPECT_FALSE(Directory.IsValid());
   EXPECT_TRUE(Rec.Texts().empty());
+}
+
+TEST(TgaLdr, FilesOfTwoGiBAndMoreLoadLikeSmallOnes) {
+  // The file size is what a header's claim is held against. Past 2 GiB it no longer fits a
+  // 32-bit long (Windows): there it wrapped to a negative size, or, past 4 GiB, to a few bytes.
+  const Bytes_t Rgb = Pattern(3, 2, 3);
+  const Bytes_t Bytes = Encode(Rgb, 3, 2, 3, false).Bytes();
+  const std::string strPath = TempPath("zt_tgaldr_large.tga");
+  for (std::uintmax_t nSize : {(std::uintmax_t{1} << 31) + 4096, (std::uintmax_t{1} << 32) + 16}) {
+    SCOPED_TRACE(nSize);
+    if (!WriteLargeFile(strPath, Bytes, nSize)) {
+      std::remove(strPath.c_str());
+      GTEST_SKIP() << "no file of " << nSize << " bytes here";
+    }
+    CheckRecorder_t Rec;
+    TgaLdr_t Tga(strPath.c_str());
+    EXPECT_TRUE(Tga.IsValid());
+    if (Tga.IsValid()) {
+      EXPECT_EQ(Pixels(Tga, 3), Rgb);
+    }
+    EXPECT_TRUE(Rec.Texts().empty());
+  }
+  std::remove(strPath.c_str());
 }
 
 TEST(TgaLdr, RunLengthAndSixteenBitFilesReportThroughGetWidth) {
