@@ -307,10 +307,12 @@ constexpr std::size_t kRbLargeBytes = std::size_t{4} << 20;
 
 using RbRunFn_t = void (*)(const std::uint8_t*, std::uint8_t*, std::size_t);
 
-// The loop over the runs of one depth, nPxBytes bytes a pixel, by Run (by RunLarge in a large
-// image).
-template <RbRunFn_t Run, RbRunFn_t RunLarge>
-inline void RbForRunsOf(const RbRuns_t& R, std::size_t nPxBytes, bool bLarge) {
+// The loop over the runs of one depth, nPxBytes bytes a pixel, by Run. Where the runs do not
+// follow each other, kRbAhead bytes of the next run are fetched ahead, or with bLarge the whole
+// run up to kRbAheadLarge (a constant where it can be: as a variable, it made small images' rows
+// slower).
+template <RbRunFn_t Run, bool bLarge>
+inline void RbForRunsBy(const RbRuns_t& R, std::size_t nPxBytes) {
   // Copies: a store through a byte pointer could change R for all the compiler knows.
   const std::uint8_t* pS = R.pS;
   std::uint8_t* pD = R.pD;
@@ -325,22 +327,18 @@ inline void RbForRunsOf(const RbRuns_t& R, std::size_t nPxBytes, bool bLarge) {
     const std::ptrdiff_t n = static_cast<std::ptrdiff_t>(k);
     if (bAhead && k + 1 < nRuns)
       for (std::size_t i = 0; i < nAhead; i += 64) __builtin_prefetch(pS + (n + 1) * nSStep + i);
-    if (bLarge)
-      RunLarge(pS + n * nSStep, pD + n * nDStep, nPx);
-    else
-      Run(pS + n * nSStep, pD + n * nDStep, nPx);
+    Run(pS + n * nSStep, pD + n * nDStep, nPx);
   }
 }
 
 // The loop over the runs, one per way: each entry point below flattens it with the way's run
 // functions into one function of the way's instruction set, so that short rows pay for no call
-// per row. Only the AVX-512 way has a large form of its own (of 24-bit runs).
+// or choice per row. The 24-bit runs of a large image (bLarge) take Run24Large (only AVX-512 has
+// a form of its own).
 template <RbRunFn_t Run24, RbRunFn_t Run32, RbRunFn_t Run24Large = Run24>
 inline void RbForRuns(bool b32, bool bLarge, const RbRuns_t& R) {
-  if (b32)
-    RbForRunsOf<Run32, Run32>(R, 4, bLarge);
-  else
-    RbForRunsOf<Run24, Run24Large>(R, 3, bLarge);
+  if (b32) return bLarge ? RbForRunsBy<Run32, true>(R, 4) : RbForRunsBy<Run32, false>(R, 4);
+  bLarge ? RbForRunsBy<Run24Large, true>(R, 3) : RbForRunsBy<Run24, false>(R, 3);
 }
 
 inline void RbRunsWords(bool b32, bool bLarge, const RbRuns_t& R) {
