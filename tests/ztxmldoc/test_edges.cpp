@@ -78,6 +78,15 @@ TEST(XmlDocEdges, CharacterReferencesGiveUtf8InEveryDocument) {
       {"", "caf\xC3\xA9", "caf\xC3\xA9"},
       {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>", "\xE9 &#233;", "\xE9 \xC3\xA9"},
       {"<?xml version=\"1.0\" encoding=\"US-ASCII\"?>", "&lt;&amp;&gt;&quot;&apos;", "<&>\"'"},
+      // Nor are bytes that are not UTF-8 in a document read as UTF-8 (a byte order mark, a
+      // declaration without an encoding or with UTF-8): a byte that starts a sequence takes no
+      // markup, reference or quote that follows it into the sequence.
+      {"<?xml version=\"1.0\"?>", "caf\xE9 &amp; b\xE9&#233;", "caf\xE9 & b\xE9\xC3\xA9"},
+      {"\xEF\xBB\xBF", "\xC3&lt;\xF0&gt;\xE2\x82&quot;", "\xC3<\xF0>\xE2\x82\""},
+      {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>", "x\xE9", "x\xE9"},
+      {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>", "\xF0\x9F\x98", "\xF0\x9F\x98"},
+      {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>", "\xC3\xA9&amp;\xF0\x9F\x98\x80&amp;",
+       "\xC3\xA9&\xF0\x9F\x98\x80&"},
       // The ends of the range, and leading zeros, which do not make a number large.
       {"", "[&#x10FFFF;&#xD7FF;&#xE000;&#x0000000000041;&#00000000000000000060;]",
        "[\xF4\x8F\xBF\xBF\xED\x9F\xBF\xEE\x80\x80" "A<]"},
