@@ -87,6 +87,10 @@ TEST(XmlDocEdges, CharacterReferencesGiveUtf8InEveryDocument) {
       {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>", "\xF0\x9F\x98", "\xF0\x9F\x98"},
       {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>", "\xC3\xA9&amp;\xF0\x9F\x98\x80&amp;",
        "\xC3\xA9&\xF0\x9F\x98\x80&"},
+      // Any other "&" is kept as written, with what follows it: a bare one, a reference to an
+      // entity a document type declares (not expanded), and one without its ";".
+      {"", "AT&T & &nbsp;&copy; &amp &lt", "AT&T & &nbsp;&copy; &amp &lt"},
+      {"<!DOCTYPE a [ <!ENTITY nbsp \"&#160;\"> ]>", "x&nbsp;y", "x&nbsp;y"},
       // The ends of the range, and leading zeros, which do not make a number large.
       {"", "[&#x10FFFF;&#xD7FF;&#xE000;&#x0000000000041;&#00000000000000000060;]",
        "[\xF4\x8F\xBF\xBF\xED\x9F\xBF\xEE\x80\x80" "A<]"},
