@@ -2,6 +2,7 @@
 #include "ut/ztxmldoc.h"
 
 #include <climits>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -129,6 +130,21 @@ void XmlDocImpl_t::LoadFile(const char* pszFile) {
 
 void XmlDocImpl_t::Parse(const char* pszData) {
   ZT_CHECK_RET(pszData);
+  // TinyXML turns CR LF and lone CR into LF only when it reads a file: without the same here,
+  // a document in memory would keep them in attribute values and CDATA.
+  std::string strLf;
+  if (std::strchr(pszData, '\r')) {
+    strLf.reserve(std::strlen(pszData));
+    for (const char* p = pszData; *p; ++p) {
+      if (*p != '\r') {
+        strLf += *p;
+      } else {
+        strLf += '\n';
+        if (p[1] == '\n') ++p;
+      }
+    }
+    pszData = strLf.c_str();
+  }
   std::unique_ptr<TiXmlDocument> ptrDoc(new TiXmlDocument);
   ptrDoc->Parse(pszData, nullptr, TIXML_DEFAULT_ENCODING);
   RefuseRootless(*ptrDoc);

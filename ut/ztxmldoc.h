@@ -18,11 +18,14 @@
 // - Names are compared byte by byte: case-sensitive, spaces included.
 //
 // Documents are read as TinyXML reads them, with these rules for what real files hold:
-// - Texts are the document's bytes as they are (no recoding, whatever the declared encoding),
-//   except character references (&#233; &#x263A;), which become the UTF-8 bytes of the
-//   character they name in every document, declared UTF-8 or not.
+// - Texts are the document's bytes as they are (no recoding, whatever the declared encoding,
+//   and bytes that are not UTF-8 in a document read as UTF-8 stay single bytes), except that
+//   line ends (CR LF, lone CR) read as LF, from memory as from a file, and that character
+//   references (&#233; &#x263A;) become the UTF-8 bytes of the character they name in every
+//   document, declared UTF-8 or not. A reference that names no character (zero, a surrogate,
+//   past U+10FFFF) gives nothing; any other "&" that starts no predefined entity stays as written.
 // - A document type declaration is skipped whole, internal subset ([...]) included; its
-//   declarations have no effect (entities it declares are not expanded).
+//   declarations have no effect (entities it declares are not expanded: "&nbsp;" stays).
 // - A document without any element does not load, nor one whose elements nest deeper than
 //   256 levels (the top-level element is level 1): parsing recurses once per level, and a
 //   limit keeps it far from the end of a 1 MB stack. Both fail like a malformed document.

@@ -78,6 +78,33 @@ TEST(XmlDocEdges, CharacterReferencesGiveUtf8InEveryDocument) {
       {"", "caf\xC3\xA9", "caf\xC3\xA9"},
       {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>", "\xE9 &#233;", "\xE9 \xC3\xA9"},
       {"<?xml version=\"1.0\" encoding=\"US-ASCII\"?>", "&lt;&amp;&gt;&quot;&apos;", "<&>\"'"},
+      // Nor are bytes that are not UTF-8 in a document read as UTF-8 (a byte order mark, a
+      // declaration without an encoding or with UTF-8): a byte that starts a sequence takes no
+      // markup, reference or quote that follows it into the sequence.
+      {"<?xml version=\"1.0\"?>", "caf\xE9 &amp; b\xE9&#233;", "caf\xE9 & b\xE9\xC3\xA9"},
+      {"\xEF\xBB\xBF", "\xC3&lt;\xF0&gt;\xE2\x82&quot;", "\xC3<\xF0>\xE2\x82\""},
+      {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>", "x\xE9", "x\xE9"},
+      {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>", "\xF0\x9F\x98", "\xF0\x9F\x98"},
+      {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>", "\xC3\xA9&amp;\xF0\x9F\x98\x80&amp;",
+       "\xC3\xA9&\xF0\x9F\x98\x80&"},
+      // Any other "&" is kept as written, with what follows it: a bare one, a reference to an
+      // entity a document type declares (not expanded), and one without its ";".
+      {"", "AT&T & &nbsp;&copy; &amp &lt", "AT&T & &nbsp;&copy; &amp &lt"},
+      {"<!DOCTYPE a [ <!ENTITY nbsp \"&#160;\"> ]>", "x&nbsp;y", "x&nbsp;y"},
+      // The ends of the range, and leading zeros, which do not make a number large.
+      {"", "[&#x10FFFF;&#xD7FF;&#xE000;&#x0000000000041;&#00000000000000000060;]",
+       "[\xF4\x8F\xBF\xBF\xED\x9F\xBF\xEE\x80\x80" "A<]"},
+      // A reference that names no character gives nothing, and the text around it stays: no
+      // number too large wraps round to a small one, no surrogate or value past U+10FFFF makes
+      // bytes that are not UTF-8, and no zero cuts the text short.
+      {"", "[&#x100000041;]", "[]"},
+      {"", "[&#x10000003C;]", "[]"},
+      {"", "[&#4294967361;]", "[]"},
+      {"", "[&#18446744073709551681;]", "[]"},
+      {"", "[&#99999999999999999999999999999999999999;]", "[]"},
+      {"", "[&#x110000;&#1114112;&#x1FFFFF;&#x200000;]", "[]"},
+      {"", "[&#xD800;&#xDBFF;&#xDC00;&#57343;]", "[]"},
+      {"", "[&#0;&#x0;&#x;&#;]", "[]"},
   };
   for (const auto& Case : aCases) {
     const std::string strXml = std::string(Case.pszHead) + "<a n=\"" + Case.pszValue + "\">" +

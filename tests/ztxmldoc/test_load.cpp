@@ -53,6 +53,38 @@ TEST(XmlDocLoad, FileAndMemoryGiveTheSameDocument) {
   EXPECT_TRUE(Rec.Texts().empty());
 }
 
+// Documents written with CR LF or lone CR line ends give LF in their values, from memory as from
+// a file: the same bytes answer the same wherever they were read from.
+TEST(XmlDocLoad, LineEndsReadAsLineFeedsFromMemoryAsFromAFile) {
+  const struct {
+    const char* pszXml;
+    const char* pszQuery;
+    const char* pszWant;
+  } aCases[] = {
+      {"<a n=\"x\r\ny\"/>", "a/@n", "x\ny"},
+      {"<a n=\"x\ry\"/>", "a/@n", "x\ny"},
+      {"<a n=\"x\r\r\ny\n\rz\"/>", "a/@n", "x\n\ny\n\nz"},
+      {"<a n=\"\r\"/>", "a/@n", "\n"},
+      {"<a><![CDATA[x\r\ny\r]]></a>", "a", "x\ny\n"},
+      {"\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<a n='1\r\n2'>\r\n</a>\r\n",
+       "a/@n", "1\n2"},
+      {"<a n=\"&#13;\"/>", "a/@n", "\r"},  // a reference is a character, not a line end
+  };
+  for (const auto& Case : aCases) {
+    TempFile_t File("ztxmldoc_load_crlf.xml", Case.pszXml);
+    CheckRecorder_t Rec;
+    XmlDoc_t FromFile(File.Name());
+    XmlDoc_t FromMem(Case.pszXml, true);
+    for (const XmlDoc_t* pDoc : {&FromFile, &FromMem}) {
+      const char* pszVal = nullptr;
+      ASSERT_TRUE(pDoc->GetStr(Case.pszQuery, pszVal)) << Case.pszXml;
+      EXPECT_EQ(std::string(pszVal), Case.pszWant)
+          << (pDoc == &FromFile ? "file: " : "memory: ") << Case.pszXml;
+    }
+    EXPECT_TRUE(Rec.Texts().empty());
+  }
+}
+
 TEST(XmlDocLoad, FailedFileLoadsReportAndLeaveAnInvalidDocument) {
   TempFile_t Malformed("ztxmldoc_load_bad.xml", "<folder><file></folder>");
   TempFile_t Empty("ztxmldoc_load_empty.xml", "");
