@@ -113,18 +113,23 @@ void ResetSite() {
 
 // ---- basic layer --------------------------------------------------------------------------------
 
+// The counts are 32-bit counters, which a long session (2^31 allocations) wraps: they are counted
+// and subtracted modulo 2^32, so the number alive stays right across the wrap.
 struct Stats_t {
   int m_nAllocs = 0;
   int m_nDeallocs = 0;
   int m_nMaxAllocs = 0;
 
+  static int Next(int n) { return static_cast<int>(static_cast<unsigned>(n) + 1u); }
   void OnAlloc() {
-    ++m_nAllocs;
-    const int nAlive = m_nAllocs - m_nDeallocs;
+    m_nAllocs = Next(m_nAllocs);
+    const int nAlive = GetLeaks();
     if (nAlive > m_nMaxAllocs) m_nMaxAllocs = nAlive;
   }
-  void OnFree() { ++m_nDeallocs; }
-  int GetLeaks() const { return m_nAllocs - m_nDeallocs; }
+  void OnFree() { m_nDeallocs = Next(m_nDeallocs); }
+  int GetLeaks() const {
+    return static_cast<int>(static_cast<unsigned>(m_nAllocs) - static_cast<unsigned>(m_nDeallocs));
+  }
   void Report(std::FILE* pFile) const;
 };
 

@@ -189,6 +189,27 @@ TEST_F(MemMgrInternals, StatsCountAllocationsReleasesAndThePeak) {
   EXPECT_EQ(Stats.GetLeaks(), -1);
 }
 
+// A long session passes 2^31 allocations: the counts go on as 32-bit counters that wrap, and the
+// live count, the peak and the leaks stay right across the wrap.
+TEST_F(MemMgrInternals, StatsCountsWrapAndKeepTheLiveCountRight) {
+  Stats_t Stats;
+  Stats.m_nAllocs = INT_MAX - 1;
+  Stats.m_nDeallocs = INT_MAX - 3;
+  Stats.m_nMaxAllocs = 3;
+  Stats.OnAlloc();  // INT_MAX: 3 alive
+  Stats.OnAlloc();  // wraps: 4 alive, a new peak
+  EXPECT_EQ(Stats.m_nAllocs, INT_MIN);
+  EXPECT_EQ(Stats.m_nMaxAllocs, 4);
+  EXPECT_EQ(Stats.GetLeaks(), 4);
+  for (int n = 0; n < 4; ++n) Stats.OnFree();  // the releases wrap too
+  EXPECT_EQ(Stats.m_nDeallocs, INT_MIN);
+  EXPECT_EQ(Stats.GetLeaks(), 0);
+  Stats.OnFree();  // a released null pointer
+  EXPECT_EQ(Stats.GetLeaks(), -1);
+  Stats.OnAlloc();
+  EXPECT_EQ(Stats.m_nMaxAllocs, 4);
+}
+
 TEST_F(MemMgrInternals, KindTableAcceptsOnlyTheFourPairs) {
   const int aPairs[][2] = {{MM_NEW, MM_DELETE},
                            {MM_NEW_ARR, MM_DELETE_ARR},
