@@ -249,8 +249,8 @@ class Tracker_t {
   // tells whether it was allocated aligned: that, not the release's kind, tells how to free it.
   bool Remove(void* p, int nKind, bool* pbAligned = nullptr);
   unsigned GetNum() const { return m_uCount + (m_bNullRec ? 1 : 0); }
-  int GetSize() const { return m_nSize; }
-  int GetMaxSize() const { return m_nMaxSize; }
+  std::int64_t GetSize() const { return m_nSize; }
+  std::int64_t GetMaxSize() const { return m_nMaxSize; }
   // The record of p; false when p is not recorded.
   bool Find(const void* p, ValT_t* pVal) const {
     const Rec_t* pRec = const_cast<Tracker_t*>(this)->FindRec(p);
@@ -308,8 +308,10 @@ class Tracker_t {
   Rec_t m_NullRec{};
   bool m_bNullRec = false;
   SiteTable_t m_Sites;
-  int m_nSize = 0;
-  int m_nMaxSize = 0;
+  // A record holds at most INT_MAX bytes, but together the live blocks of a 64-bit program
+  // (or of a 32-bit one with more than 2 GiB of address space) hold more.
+  std::int64_t m_nSize = 0;
+  std::int64_t m_nMaxSize = 0;
 };
 
 Tracker_t::Rec_t* Tracker_t::FindRec(const void* p) {
@@ -508,6 +510,18 @@ void Release(void* p, int nKind) {
 char g_szModule[32];
 char g_szSize[32];
 
+// FormatSize for any byte count, the report's peak included.
+const char* FormatBytes(std::int64_t nSize) {
+  const double dSize = static_cast<double>(nSize);
+  if (dSize >= 1000000.0)
+    std::snprintf(g_szSize, sizeof g_szSize, "%.2f MB", dSize / 1000000.0);
+  else if (dSize >= 1000.0)
+    std::snprintf(g_szSize, sizeof g_szSize, "%.2f KB", dSize / 1000.0);
+  else
+    std::snprintf(g_szSize, sizeof g_szSize, "%" PRId64 " B", nSize);
+  return g_szSize;
+}
+
 // Addresses are printed in full, as many digits as a pointer has: 8 in 32-bit builds, 16 in
 // 64-bit ones. The address column of the details table is as wide as they are.
 constexpr int kAddrDigits = static_cast<int>(2 * sizeof(void*));
@@ -534,7 +548,7 @@ void Tracker_t::Report(std::FILE* pFile) const {
   std::fprintf(pFile, "| ZorT' MEMORY MANAGER (tracking details)  |\n");
   std::fprintf(pFile, "| module: %-32s |\n", GetModuleName());
   std::fprintf(pFile, "+------------------------------+-----------+\n");
-  std::fprintf(pFile, "|    Max allocated memory size | %-9s |\n", FormatSize(m_nMaxSize));
+  std::fprintf(pFile, "|    Max allocated memory size | %-9s |\n", FormatBytes(m_nMaxSize));
   std::fprintf(pFile, "|              Number of leaks | %-7d %c |\n", static_cast<int>(GetNum()),
                bRecords ? '!' : ' ');
   std::fprintf(pFile, "+------------------------------+--%c--------+", bRecords ? '+' : '-');
@@ -623,16 +637,7 @@ const char* GetModuleName() noexcept {
   return g_szModule;
 }
 
-const char* FormatSize(int nSize) noexcept {
-  const double dSize = nSize;
-  if (dSize >= 1000000.0)
-    std::snprintf(g_szSize, sizeof g_szSize, "%.2f MB", dSize / 1000000.0);
-  else if (dSize >= 1000.0)
-    std::snprintf(g_szSize, sizeof g_szSize, "%.2f KB", dSize / 1000.0);
-  else
-    std::snprintf(g_szSize, sizeof g_szSize, "%d B", nSize);
-  return g_szSize;
-}
+const char* FormatSize(int nSize) noexcept { return FormatBytes(nSize); }
 
 void* RawAlloc(std::size_t uSize) noexcept {
   EnsureSetUp();

@@ -51,7 +51,7 @@ bool FindRecord(const void* p, Record_t* pRec) {
   return true;
 }
 unsigned NumRecords() { return sys::TheTracker().GetNum(); }
-int TrackedBytes() { return sys::TheTracker().GetSize(); }
+int TrackedBytes() { return static_cast<int>(sys::TheTracker().GetSize()); }
 int Allocs() { return sys::g_Stats.m_nAllocs; }
 int Deallocs() { return sys::g_Stats.m_nDeallocs; }
 void ForgetRecord(const void* p) {
@@ -241,6 +241,23 @@ TEST_F(MemMgrInternals, PeakSizeIsTheHighestSumOfLiveBlocks) {
   EXPECT_EQ(Tracker.GetMaxSize(), 28);
   EXPECT_EQ(Tracker.GetSize(), 22);
   EXPECT_EQ(Tracker.GetNum(), 3u);
+  EXPECT_TRUE(m_Traps.Traps().empty());
+}
+
+// Live blocks of more than 2^31 bytes in all (64-bit programs have them): the sum and its peak
+// hold them, and the report gives the peak in full.
+TEST_F(MemMgrInternals, SizesAddUpBeyondTwoGigabytes) {
+  SetModuleName("unit");
+  Tracker_t Tracker;
+  for (std::uintptr_t u = 1; u <= 3; ++u) Tracker.Add(Addr(0x1000 * u), 1500000000, MM_NEW, g_DefaultSite);
+  EXPECT_EQ(Tracker.GetSize(), 4500000000ll);
+  EXPECT_EQ(Tracker.GetMaxSize(), 4500000000ll);
+  const std::string str = Capture([&](std::FILE* p) { Tracker.Report(p); });
+  EXPECT_NE(str.find("|    Max allocated memory size | 4500.00 MB |\n"), std::string::npos) << str;
+  for (std::uintptr_t u = 1; u <= 3; ++u) EXPECT_TRUE(Tracker.Remove(Addr(0x1000 * u), MM_DELETE));
+  Tracker.Add(Addr(0x1000), 8, MM_NEW, g_DefaultSite);
+  EXPECT_EQ(Tracker.GetSize(), 8);
+  EXPECT_EQ(Tracker.GetMaxSize(), 4500000000ll);
   EXPECT_TRUE(m_Traps.Traps().empty());
 }
 
