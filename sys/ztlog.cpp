@@ -197,7 +197,13 @@ int FormatMessage(char* pszOut, int nSpace, const char* pszFmt, std::va_list Arg
     pszOut[nLen] = '\0';
     return static_cast<int>(nLen);
   }
-  if (std::vsnprintf(pszOut, static_cast<std::size_t>(nSpace), pszFmt, Args) < 0) pszOut[0] = '\0';
+  // A conversion the formatter cannot make (glibc: a wide character the C locale lacks, a line
+  // beyond INT_MAX characters) fails the whole call, but what it wrote before stays, terminated:
+  // the line keeps that, its marker included, rather than losing its message. The two
+  // terminators bound it should a runtime leave none.
+  pszOut[0] = '\0';
+  pszOut[nSpace - 1] = '\0';
+  std::vsnprintf(pszOut, static_cast<std::size_t>(nSpace), pszFmt, Args);
   // The length up to the terminator: a "%c" of 0 ends the line there.
   return static_cast<int>(std::strlen(pszOut));
 }

@@ -130,6 +130,18 @@ TEST(LogFormat, CutMessageWithSeveralArgumentsStaysTerminated) {
   EXPECT_EQ(strLine.substr(1017), "qqq...");
 }
 
+// The formatter gives up on a conversion it cannot make: a wide string the C locale has no
+// characters for (glibc fails there, MinGW leaves them out). What it wrote before stays, marker
+// included, and the line is counted by it.
+TEST(LogFormat, FailedConversionKeepsTheTextBeforeIt) {
+  Log_t Log(LOG_HISTORY, 4, nullptr);
+  Log.Printf("!.IO cannot open %ls", L"\u4e2d\u6587.txt");
+  ASSERT_EQ(Log.HistoryCount(), 1u);
+  const std::string strMsg = Message(Log.HistoryLine(0));
+  EXPECT_EQ(strMsg.substr(0, 17), "!.IO cannot open ") << strMsg;
+  EXPECT_EQ(Log.Warnings(), 1u);
+}
+
 TEST(LogFormat, CopiedAndFormattedMessagesAgree) {
   // A text without conversions and a lone "%s" are copied; anything else is formatted.
   const size_t nStamp = CurrentStampLength();
