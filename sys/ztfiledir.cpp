@@ -59,6 +59,9 @@ bool CreatePath(const char* pszFullDir) {
   const char* pSpr = std::strchr(pszFullDir, Spr());
   ZT_CHECK(pSpr);
   if (!pSpr) return false;  // no level ends in a separator: nothing can be made sure of
+  // The levels of a prefix such as "\\?\" or "\\server\" (Win32) are no directories: the first
+  // level is the one behind it.
+  pSpr = std::strchr(pszFullDir + platform::NonDirPrefix(pszFullDir), Spr());
   std::string strLevel;
   for (; pSpr; pSpr = std::strchr(pSpr + 1, Spr())) {
     strLevel.assign(pszFullDir, pSpr + 1);

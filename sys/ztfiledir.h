@@ -32,6 +32,8 @@ bool IsDirExist(const char* pszFullDir);
 // ones from the first to the last; text after the last separator is not created. Returns true
 // when every level exists afterwards; false at the first level that can neither be found nor
 // created (the levels created so far stay), and false for a path without any separator.
+// On Win32 the long-path prefix and a network path's server ("\\?\", "\\server\",
+// "\\?\UNC\server\") are no levels: the first level is the drive's root or the share.
 bool CreatePath(const char* pszFullDir);
 
 // Writes pszDir, the separator and the optional file name (null for none) to pszOut, with the

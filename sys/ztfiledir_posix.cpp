@@ -18,6 +18,9 @@ bool CurrentDir(char* szBuf, int nLen) {
   return nLen > 0 && ::getcwd(szBuf, static_cast<size_t>(nLen)) != nullptr;
 }
 
+// "/" is the one root, and "//" the same directory.
+std::size_t NonDirPrefix(const char*) { return 0; }
+
 bool IsDir(const char* pszPath) {
   struct stat St;
   return ::stat(pszPath, &St) == 0 && S_ISDIR(St.st_mode);

@@ -3,6 +3,8 @@
 // (ztfiledir_win32.cpp, ztfiledir_posix.cpp).
 #pragma once
 
+#include <cstddef>
+
 namespace zt::sys::platform {
 
 // This platform's path separator as a one-character string, and the other separator character
@@ -13,6 +15,11 @@ char OtherSpr();
 // Copies the current directory, terminated, into szBuf of nLen characters. False when it cannot
 // be read or does not fit; szBuf is then left with unspecified contents within its bounds.
 bool CurrentDir(char* szBuf, int nLen);
+
+// The length of the start of pszPath whose levels are no directories and cannot be made, so that
+// the first level to test or create is the one behind it: on Win32 the prefix "\\?\" (or
+// "\\.\") and the server of a network path ("\\server\", "\\?\UNC\server\"); 0 elsewhere.
+std::size_t NonDirPrefix(const char* pszPath);
 
 // True when pszPath names an existing directory.
 bool IsDir(const char* pszPath);

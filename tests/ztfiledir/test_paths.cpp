@@ -181,6 +181,23 @@ TEST(CreatePath, StopsAtALevelThatCannotBeMadeAndKeepsTheLevelsBefore) {
   EXPECT_EQ(Dir.Names(), (std::vector<std::string>{"blk", "made"}));
 }
 
+// A root of several levels (Win32: "\\?\" before a drive, "\\server\share\") is tested whole:
+// its first levels ("\", "\\", "\\?\") are no directories and cannot be made.
+TEST(CreatePath, LevelsBehindARootOfSeveralLevels) {
+#ifndef _WIN32
+  GTEST_SKIP() << "such roots are Win32's";
+#else
+  TempDir_t Dir;
+  ASSERT_EQ(Dir.Path().compare(1, 2, ":\\"), 0) << Dir.Path();  // on a drive
+  const std::string strLong = "\\\\?\\" + (Dir / "l1/l2/");
+  EXPECT_TRUE(CreatePath(strLong.c_str()));
+  EXPECT_TRUE(IsDirExist((Dir / "l1/l2").c_str()));
+  EXPECT_TRUE(CreatePath(strLong.c_str()));  // every level exists
+  EXPECT_TRUE(CreatePath(("\\\\?\\" + Dir.Path()).c_str()));
+  EXPECT_EQ(Dir.Names(), (std::vector<std::string>{"l1"}));
+#endif
+}
+
 TEST(CreatePath, PathWithoutSeparatorIsReportedAndCreatesNothing) {
   TempDir_t Dir;
   InDir(Dir.Path(), [&] {
