@@ -2,7 +2,8 @@
 // Integer raster geometry: a two-component vector and a range between two points.
 //
 // Plain signed 32-bit arithmetic, component by component: no normalisation, no ordering of the
-// two points of a range, no overflow check.
+// two points of a range, no overflow check. A result past the int range wraps round as 32-bit
+// two's complement arithmetic does (INT_MAX + 1 == INT_MIN) instead of overflowing.
 //
 //   zt::ras::Vec2_t v1(1, 2), v2(3, 4);
 //   zt::ras::Range2_t r(v1, v2);
@@ -10,6 +11,20 @@
 #pragma once
 
 namespace zt::ras {
+
+namespace detail {
+// The sum, difference and product modulo 2^32: computed unsigned, where a result past the int
+// range is defined, and taken back as the int with the same bits.
+inline int WrapAdd(int a, int b) {
+  return static_cast<int>(static_cast<unsigned>(a) + static_cast<unsigned>(b));
+}
+inline int WrapSub(int a, int b) {
+  return static_cast<int>(static_cast<unsigned>(a) - static_cast<unsigned>(b));
+}
+inline int WrapMul(int a, int b) {
+  return static_cast<int>(static_cast<unsigned>(a) * static_cast<unsigned>(b));
+}
+}  // namespace detail
 
 // A two-component integer vector or point.
 struct Vec2_t {
@@ -21,26 +36,30 @@ struct Vec2_t {
   bool operator!=(const Vec2_t& v) const { return !(*this == v); }
 
   // Sum, difference and scaling, component by component.
-  Vec2_t operator+(const Vec2_t& v) const { return Vec2_t(m_x + v.m_x, m_y + v.m_y); }
-  Vec2_t operator-(const Vec2_t& v) const { return Vec2_t(m_x - v.m_x, m_y - v.m_y); }
-  Vec2_t operator*(int n) const { return Vec2_t(n * m_x, n * m_y); }
+  Vec2_t operator+(const Vec2_t& v) const {
+    return Vec2_t(detail::WrapAdd(m_x, v.m_x), detail::WrapAdd(m_y, v.m_y));
+  }
+  Vec2_t operator-(const Vec2_t& v) const {
+    return Vec2_t(detail::WrapSub(m_x, v.m_x), detail::WrapSub(m_y, v.m_y));
+  }
+  Vec2_t operator*(int n) const { return Vec2_t(detail::WrapMul(n, m_x), detail::WrapMul(n, m_y)); }
 
   // In place: add v.
   Vec2_t& operator+=(const Vec2_t& v) {
-    m_x += v.m_x;
-    m_y += v.m_y;
+    m_x = detail::WrapAdd(m_x, v.m_x);
+    m_y = detail::WrapAdd(m_y, v.m_y);
     return *this;
   }
   // In place: subtract v.
   Vec2_t& operator-=(const Vec2_t& v) {
-    m_x -= v.m_x;
-    m_y -= v.m_y;
+    m_x = detail::WrapSub(m_x, v.m_x);
+    m_y = detail::WrapSub(m_y, v.m_y);
     return *this;
   }
   // In place: scale by n.
   Vec2_t& operator*=(int n) {
-    m_x *= n;
-    m_y *= n;
+    m_x = detail::WrapMul(m_x, n);
+    m_y = detail::WrapMul(m_y, n);
     return *this;
   }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: Zlib
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "ras/ztmath.h"
 
 namespace {
@@ -48,6 +50,54 @@ TEST(Range2, EqualityAndDelta) {
   // Second point left of and above the first: negative extent, no reordering.
   EXPECT_TRUE(Range2_t(b, a).Delta() == Vec2_t(-2, -2));
   EXPECT_TRUE(Range2_t(5, 1, 2, 9).Delta() == Vec2_t(-3, 8));
+}
+
+// At the ends of the int range every operation wraps round as 32-bit two's complement
+// arithmetic does, component by component; none may overflow (which the sanitizer build
+// reports), and the in-place forms agree with the others.
+TEST(Vec2, ArithmeticWrapsAtTheEndsOfTheIntRange) {
+  constexpr int kMin = INT_MIN, kMax = INT_MAX;
+  struct Case_t {
+    Vec2_t a, b;
+    Vec2_t Sum, Diff;
+  };
+  const Case_t aSums[] = {
+      {{kMax, kMin}, {1, -1}, {kMin, kMax}, {kMax - 1, kMin + 1}},
+      {{kMax, kMax}, {kMax, kMin}, {-2, -1}, {0, -1}},
+      {{kMin, kMin}, {kMin, kMax}, {0, -1}, {0, 1}},
+      {{0, -1}, {kMin, kMin}, {kMin, kMax}, {kMin, kMax}},
+  };
+  for (const Case_t& C : aSums) {
+    EXPECT_EQ(C.a + C.b, C.Sum) << C.a.m_x << ", " << C.a.m_y;
+    EXPECT_EQ(C.a - C.b, C.Diff) << C.a.m_x << ", " << C.a.m_y;
+    Vec2_t v = C.a;
+    EXPECT_EQ(v += C.b, C.Sum);
+    v = C.a;
+    EXPECT_EQ(v -= C.b, C.Diff);
+  }
+  struct Scale_t {
+    Vec2_t a;
+    int n;
+    Vec2_t Product;
+  };
+  const Scale_t aScales[] = {
+      {{kMin, kMax}, -1, {kMin, kMin + 1}},
+      {{kMax, kMin}, 2, {-2, 0}},
+      {{kMin / 2, 65536}, 4, {0, 262144}},
+      {{65536, -65536}, 65536, {0, 0}},
+      {{kMax, 3}, kMax, {1, kMax - 2}},
+  };
+  for (const Scale_t& S : aScales) {
+    EXPECT_EQ(S.a * S.n, S.Product) << S.a.m_x << ", " << S.a.m_y << " by " << S.n;
+    EXPECT_EQ(S.n * S.a, S.Product) << S.a.m_x << ", " << S.a.m_y << " by " << S.n;
+    Vec2_t v = S.a;
+    EXPECT_EQ(v *= S.n, S.Product) << S.a.m_x << ", " << S.a.m_y << " by " << S.n;
+  }
+}
+
+TEST(Range2, DeltaWrapsAtTheEndsOfTheIntRange) {
+  EXPECT_EQ(Range2_t(INT_MIN, INT_MAX, INT_MAX, INT_MIN).Delta(), Vec2_t(-1, 1));
+  EXPECT_EQ(Range2_t(-1, 1, INT_MAX, INT_MIN).Delta(), Vec2_t(INT_MIN, INT_MAX));
 }
 
 }  // namespace
