@@ -331,33 +331,38 @@ inline void RbForRunsBy(const RbRuns_t& R, std::size_t nPxBytes) {
   }
 }
 
-// The loop over the runs, one per way: each entry point below flattens it with the way's run
-// functions into one function of the way's instruction set, so that short rows pay for no call
-// or choice per row. The 24-bit runs of a large image (bLarge) take Run24Large (only AVX-512 has
-// a form of its own).
-template <RbRunFn_t Run24, RbRunFn_t Run32, RbRunFn_t Run24Large = Run24>
-inline void RbForRuns(bool b32, bool bLarge, const RbRuns_t& R) {
-  if (b32) return bLarge ? RbForRunsBy<Run32, true>(R, 4) : RbForRunsBy<Run32, false>(R, 4);
-  bLarge ? RbForRunsBy<Run24Large, true>(R, 3) : RbForRunsBy<Run24, false>(R, 3);
+// The loop over the runs, one per way and form: each entry point below flattens it with the way's
+// run functions into one function of the way's instruction set, so that short rows pay for no call
+// or choice per row, and the small images' form is not made slower by the large one's code beside
+// it (bLarge: a large image's, whose 24-bit runs take Run24Large; only AVX-512 has a form of its
+// own).
+template <RbRunFn_t Run24, RbRunFn_t Run32, bool bLarge>
+inline void RbForRuns(bool b32, const RbRuns_t& R) {
+  if (b32)
+    RbForRunsBy<Run32, bLarge>(R, 4);
+  else
+    RbForRunsBy<Run24, bLarge>(R, 3);
 }
 
-inline void RbRunsWords(bool b32, bool bLarge, const RbRuns_t& R) {
-  RbForRuns<RbSwap24Words, RbSwap32Words>(b32, bLarge, R);
+template <bool bLarge>
+inline void RbRunsWords(bool b32, const RbRuns_t& R) {
+  RbForRuns<RbSwap24Words, RbSwap32Words, bLarge>(b32, R);
 }
 
 #if defined(ZT_DETAIL_RBSWAP_LANES)
-__attribute__((flatten)) inline void RbRunsSse2(bool b32, bool bLarge, const RbRuns_t& R) {
-  RbForRuns<RbRun24Sse2, RbRun32Sse2>(b32, bLarge, R);
+template <bool bLarge>
+__attribute__((flatten)) inline void RbRunsSse2(bool b32, const RbRuns_t& R) {
+  RbForRuns<RbRun24Sse2, RbRun32Sse2, bLarge>(b32, R);
 }
 
-__attribute__((target("avx2"), flatten)) inline void RbRunsAvx2(bool b32, bool bLarge,
-                                                                const RbRuns_t& R) {
-  RbForRuns<RbRun24Avx2, RbRun32Avx2>(b32, bLarge, R);
+template <bool bLarge>
+__attribute__((target("avx2"), flatten)) inline void RbRunsAvx2(bool b32, const RbRuns_t& R) {
+  RbForRuns<RbRun24Avx2, RbRun32Avx2, bLarge>(b32, R);
 }
 
-ZT_DETAIL_RB_AVX512 __attribute__((flatten)) inline void RbRunsAvx512(bool b32, bool bLarge,
-                                                                      const RbRuns_t& R) {
-  RbForRuns<RbRun24Avx512, RbRun32Avx512, RbRun24Avx512Large>(b32, bLarge, R);
+template <bool bLarge>
+ZT_DETAIL_RB_AVX512 __attribute__((flatten)) inline void RbRunsAvx512(bool b32, const RbRuns_t& R) {
+  RbForRuns<bLarge ? RbRun24Avx512Large : RbRun24Avx512, RbRun32Avx512, bLarge>(b32, R);
 }
 #undef ZT_DETAIL_RB_AVX512
 #endif
@@ -379,11 +384,11 @@ inline RbPath_e RbResolve(RbPath_e ePath) {
 // already resolved. Every run's destination is its source or does not overlap it.
 inline void RbSwapRuns(RbPath_e ePath, bool b32, bool bLarge, const RbRuns_t& R) {
 #if defined(ZT_DETAIL_RBSWAP_LANES)
-  if (ePath == RbPath_e::kAvx512) return RbRunsAvx512(b32, bLarge, R);
-  if (ePath == RbPath_e::kAvx2) return RbRunsAvx2(b32, bLarge, R);
-  if (ePath == RbPath_e::kSse2) return RbRunsSse2(b32, bLarge, R);
+  if (ePath == RbPath_e::kAvx512) return bLarge ? RbRunsAvx512<true>(b32, R) : RbRunsAvx512<false>(b32, R);
+  if (ePath == RbPath_e::kAvx2) return bLarge ? RbRunsAvx2<true>(b32, R) : RbRunsAvx2<false>(b32, R);
+  if (ePath == RbPath_e::kSse2) return bLarge ? RbRunsSse2<true>(b32, R) : RbRunsSse2<false>(b32, R);
 #endif
-  RbRunsWords(b32, bLarge, R);
+  bLarge ? RbRunsWords<true>(b32, R) : RbRunsWords<false>(b32, R);
 }
 
 // A stored image of nH rows of nW pixels of nPxBytes (3 or 4) bytes at pIn into R, G, B (, A)
