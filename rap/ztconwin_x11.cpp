@@ -263,6 +263,12 @@ void ConWinImpl_t::Show(bool bShow) {
   if (!Live()) return;
   m_bShown = bShow;
   if (bShow) {
+    // A window never placed gets no size event without a window manager (X sends none for the
+    // size it was created with): the first showing lays out its panes, as on Win32.
+    XWindowAttributes Attr = {};
+    if (m_nClW == 0 && m_nClH == 0 && ::XGetWindowAttributes(g_pDisplay, m_hMainWnd, &Attr))
+      LayOut(static_cast<unsigned>(Attr.width) & 0xFFFF,
+             static_cast<unsigned>(Attr.height) & 0xFFFF);
     ::XMapWindow(g_pDisplay, m_hMainWnd);
   } else {
     ::XUnmapWindow(g_pDisplay, m_hMainWnd);
