@@ -11,6 +11,7 @@
 #include <X11/keysym.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -292,8 +293,13 @@ void ConWinImpl_t::ApplyPos() {
   long alFrame[4];  // left, right, top, bottom
   m_bPosPending = !xdisplay::FrameExtents(g_pDisplay, m_hMainWnd, alFrame);
   if (m_bPosPending) xdisplay::RequestFrameExtents(g_pDisplay, m_hMainWnd);
-  const int nClW = std::max(kMinW, m_anPos[2] - static_cast<int>(alFrame[0] + alFrame[1]));
-  const int nClH = std::max(kMinH, m_anPos[3] - static_cast<int>(alFrame[2] + alFrame[3]));
+  // In 64 bits: the frame taken from a size near INT_MIN would overflow an int.
+  auto Client = [](int nOuter, long lFrame1, long lFrame2, int nMin) {
+    const long long llCl = static_cast<long long>(nOuter) - lFrame1 - lFrame2;
+    return static_cast<int>(std::clamp<long long>(llCl, nMin, INT_MAX));
+  };
+  const int nClW = Client(m_anPos[2], alFrame[0], alFrame[1], kMinW);
+  const int nClH = Client(m_anPos[3], alFrame[2], alFrame[3], kMinH);
   // Placed where the program says, also under a window manager: with the default (north-west)
   // gravity the position is that of the frame's corner.
   XSizeHints Hints = {};

@@ -8,6 +8,7 @@
 #include <X11/Xutil.h>
 
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -91,6 +92,37 @@ TEST(ConWinX11, ShownWithoutPlacingLaysOutThePanes) {
   const std::string strW = std::to_string(Attr.width);
   EXPECT_EQ(Peer.Rect(vPanes[0]), "0 0 " + strW + " " + std::to_string(Attr.height - 20));
   EXPECT_EQ(Peer.Rect(vPanes[1]), "0 " + std::to_string(Attr.height - 20) + " " + strW + " 20");
+}
+
+// Outer sizes at the int extremes: the window takes its smallest size (or the largest the
+// protocol carries), framed by a window manager or not.
+TEST(ConWinX11, PlacedAtExtremeSizesKeepsItsLimits) {
+  struct Case_t {
+    int nW, nH;
+    const char* pszClient;  // "w h" of the client area
+  };
+  const Case_t aCases[] = {
+      {INT_MIN, INT_MIN, "116 40"}, {-1, 0, "116 40"}, {0, INT_MIN + 1, "116 40"}, {300, 200, ""},
+  };
+  ConWin_t Con("Placed at extremes");
+  Con.Show(true);
+  Pump();
+  Peer_t Peer;
+  ASSERT_NE(Peer.Dpy(), nullptr);
+  const Window hMain = Peer.Find(DefaultRootWindow(Peer.Dpy()), "Placed at extremes");
+  ASSERT_NE(hMain, 0u);
+  for (const Case_t& Case : aCases) {
+    Con.SetPos(10, 10, Case.nW, Case.nH);
+    Pump();
+    XWindowAttributes Attr = {};
+    ASSERT_NE(XGetWindowAttributes(Peer.Dpy(), hMain, &Attr), 0);
+    if (*Case.pszClient)
+      EXPECT_EQ(std::to_string(Attr.width) + " " + std::to_string(Attr.height), Case.pszClient)
+          << Case.nW << " x " << Case.nH;
+    else
+      EXPECT_TRUE(Attr.width <= Case.nW && Attr.height <= Case.nH && Attr.width > 116)
+          << Attr.width << " x " << Attr.height;
+  }
 }
 
 }  // namespace
