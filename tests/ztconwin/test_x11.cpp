@@ -11,6 +11,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -67,6 +68,30 @@ class Peer_t {
 };
 
 // Long enough for a window manager to have framed and configured the window.
+// A console with static storage, made before main and destroyed after it returns, in another
+// source file than the module's own state (when there is a display to make it on).
+struct StaticCon_t {
+  std::optional<ConWin_t> Con;
+  StaticCon_t() {
+    if (std::getenv("DISPLAY")) Con.emplace("Static console");
+  }
+} g_Static;
+
+// The text a pane publishes for other clients.
+std::string PaneText(Display* pDpy, Window hPane) {
+  Atom aType = 0;
+  int nFormat = 0;
+  unsigned long uItems = 0, uAfter = 0;
+  unsigned char* pData = nullptr;
+  std::string str = "none";
+  if (XGetWindowProperty(pDpy, hPane, XInternAtom(pDpy, "ZT_CONWIN_TEXT", False), 0, 1 << 20, False,
+                         AnyPropertyType, &aType, &nFormat, &uItems, &uAfter, &pData) == Success &&
+      pData)
+    str.assign(reinterpret_cast<const char*>(pData), uItems);
+  if (pData) XFree(pData);
+  return str;
+}
+
 void Pump() {
   for (int i = 0; i < 20; ++i) {
     zt::rap::conwin::PumpLoop();
@@ -123,6 +148,23 @@ TEST(ConWinX11, PlacedAtExtremeSizesKeepsItsLimits) {
       EXPECT_TRUE(Attr.width <= Case.nW && Attr.height <= Case.nH && Attr.width > 116)
           << Attr.width << " x " << Attr.height;
   }
+}
+
+// A static console is one like the others: its events are handled and its output published.
+TEST(ConWinX11, StaticConsoleIsServed) {
+  ASSERT_TRUE(g_Static.Con.has_value());
+  ConWin_t& Con = *g_Static.Con;
+  Con.SetPos(50, 50, 400, 300);
+  Con.Show(true);
+  Con.Print("from a static console");
+  Pump();
+  Peer_t Peer;
+  ASSERT_NE(Peer.Dpy(), nullptr);
+  const Window hMain = Peer.Find(DefaultRootWindow(Peer.Dpy()), "Static console");
+  ASSERT_NE(hMain, 0u);
+  const std::vector<Window> vPanes = Peer.Children(hMain);
+  ASSERT_EQ(vPanes.size(), 2u);
+  EXPECT_EQ(PaneText(Peer.Dpy(), vPanes[0]), "from a static console");
 }
 
 }  // namespace
