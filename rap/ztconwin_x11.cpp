@@ -11,7 +11,6 @@
 #include <X11/keysym.h>
 
 #include <algorithm>
-#include <climits>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -302,10 +301,11 @@ void ConWinImpl_t::ApplyPos() {
   long alFrame[4];  // left, right, top, bottom
   m_bPosPending = !xdisplay::FrameExtents(g_pDisplay, m_hMainWnd, alFrame);
   if (m_bPosPending) xdisplay::RequestFrameExtents(g_pDisplay, m_hMainWnd);
-  // In 64 bits: the frame taken from a size near INT_MIN would overflow an int.
+  // In 64 bits: the frame taken from a size near INT_MIN would overflow an int. The protocol
+  // carries a size in 16 bits: a larger one becomes the largest, not its low bits.
   auto Client = [](int nOuter, long lFrame1, long lFrame2, int nMin) {
     const long long llCl = static_cast<long long>(nOuter) - lFrame1 - lFrame2;
-    return static_cast<int>(std::clamp<long long>(llCl, nMin, INT_MAX));
+    return static_cast<int>(std::clamp<long long>(llCl, nMin, 0xFFFF));
   };
   const int nClW = Client(m_anPos[2], alFrame[0], alFrame[1], kMinW);
   const int nClH = Client(m_anPos[3], alFrame[2], alFrame[3], kMinH);

@@ -124,10 +124,11 @@ TEST(ConWinX11, ShownWithoutPlacingLaysOutThePanes) {
 TEST(ConWinX11, PlacedAtExtremeSizesKeepsItsLimits) {
   struct Case_t {
     int nW, nH;
-    const char* pszClient;  // "w h" of the client area
+    const char* pszClient;  // "w h" of the client area; "huge": near 65535; empty: as asked
   };
   const Case_t aCases[] = {
       {INT_MIN, INT_MIN, "116 40"}, {-1, 0, "116 40"}, {0, INT_MIN + 1, "116 40"}, {300, 200, ""},
+      {INT_MAX, 65536 + 65536 + 30, "huge"},
   };
   ConWin_t Con("Placed at extremes");
   Con.Show(true);
@@ -141,7 +142,9 @@ TEST(ConWinX11, PlacedAtExtremeSizesKeepsItsLimits) {
     Pump();
     XWindowAttributes Attr = {};
     ASSERT_NE(XGetWindowAttributes(Peer.Dpy(), hMain, &Attr), 0);
-    if (*Case.pszClient)
+    if (std::string(Case.pszClient) == "huge")  // the largest the protocol carries, less a frame
+      EXPECT_TRUE(Attr.width > 65500 && Attr.height > 65500) << Attr.width << " x " << Attr.height;
+    else if (*Case.pszClient)
       EXPECT_EQ(std::to_string(Attr.width) + " " + std::to_string(Attr.height), Case.pszClient)
           << Case.nW << " x " << Case.nH;
     else
