@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Zlib
 // Console window, Win32 backend: a top-level window of class "ZT_RAP_CONWIN" holding two
 // standard edit controls, the read-only output pane and the input line (subclassed for Enter, Up
-// and Down). Both window procedures find their console through g_ConWins.
+// and Down). Both window procedures find their console through ConWins().
 #include <windows.h>
 
 #include <map>
@@ -80,11 +80,16 @@ namespace {
 const wchar_t g_wszClass[] = L"ZT_RAP_CONWIN";
 
 // Main windows and input lines of every console of the process.
-std::map<HWND, ConWinImpl_t*> g_ConWins;
+// A function's static: a console with static storage in another source file finds it made
+// before its constructor runs, and still there when its destructor runs.
+std::map<HWND, ConWinImpl_t*>& ConWins() {
+  static std::map<HWND, ConWinImpl_t*> s_ConWins;
+  return s_ConWins;
+}
 
 ConWinImpl_t* FindConWin(HWND hWnd) {
-  const auto it = g_ConWins.find(hWnd);
-  return it == g_ConWins.end() ? nullptr : it->second;
+  const auto it = ConWins().find(hWnd);
+  return it == ConWins().end() ? nullptr : it->second;
 }
 
 LRESULT CALLBACK MainWndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
@@ -162,7 +167,7 @@ ConWinImpl_t::ConWinImpl_t(const char* pszTitle) {
 
   const HWND hMainWnd = CreateMainWnd(hInst);
   ZT_CHECK(hMainWnd);
-  if (hMainWnd) g_ConWins[hMainWnd] = this;
+  if (hMainWnd) ConWins()[hMainWnd] = this;
 
   ZT_CHECK(pszTitle);
   if (pszTitle) ::SetWindowTextA(hMainWnd, pszTitle);
@@ -184,7 +189,7 @@ ConWinImpl_t::ConWinImpl_t(const char* pszTitle) {
   // No horizontal auto-scrolling: typing stops at the visible width.
   const HWND hInWnd = CreatePane(hMainWnd, hInst, WS_CHILD | WS_VISIBLE | WS_VSCROLL);
   ZT_CHECK(hInWnd);
-  if (hInWnd) g_ConWins[hInWnd] = this;
+  if (hInWnd) ConWins()[hInWnd] = this;
 
   // The pointer-sized forms: a LONG holds only the low half of a 64-bit procedure address.
   m_pOrigInWndProc = reinterpret_cast<WNDPROC>(::GetWindowLongPtrW(hInWnd, GWLP_WNDPROC));
@@ -203,8 +208,8 @@ ConWinImpl_t::~ConWinImpl_t() {
   // stale handles do nothing.
   ::DestroyWindow(m_hMainWnd);
   ::DeleteObject(m_hOutFnt);
-  g_ConWins.erase(m_hMainWnd);
-  g_ConWins.erase(m_hInWnd);
+  ConWins().erase(m_hMainWnd);
+  ConWins().erase(m_hInWnd);
 }
 
 void ConWinImpl_t::Show(bool bShow) {

@@ -2,9 +2,9 @@
 // Console window, X11 backend (Xlib): a top-level window of class "ZT_RAP_CONWIN" holding two
 // self-drawn panes (XPane_t), the read-only output and the input line, with the editing keys and
 // the X selections (XSel_t) of an edit control. Events are handled by RunLoop; each console's
-// windows are found through g_ConWins. After every batch of events the changed panes are redrawn and their texts published
-// in the property ZT_CONWIN_TEXT of the pane window (what WM_GETTEXT gives under Win32), which
-// test drivers and accessibility tools read from outside.
+// windows are found through ConWins(). After every batch of events the changed panes are
+// redrawn and their texts published in the property ZT_CONWIN_TEXT of the pane window (what
+// WM_GETTEXT gives under Win32), which test drivers and accessibility tools read from outside.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -58,12 +58,16 @@ int IgnoreXError(Display*, XErrorEvent*) { return 0; }
 
 // Pixel values of the colours on g_pDisplay, looked up once each (allocated on a display
 // without true colour).
-std::map<unsigned long, unsigned long> g_Pixels;
+// A function's static, as the console map below.
+std::map<unsigned long, unsigned long>& Pixels() {
+  static std::map<unsigned long, unsigned long> s_Pixels;
+  return s_Pixels;
+}
 
 unsigned long Px(unsigned long uRgb) {
-  const auto it = g_Pixels.find(uRgb);
-  if (it != g_Pixels.end()) return it->second;
-  return g_Pixels[uRgb] = xdisplay::PixelOf(g_pDisplay, static_cast<uint32_t>(uRgb));
+  const auto it = Pixels().find(uRgb);
+  if (it != Pixels().end()) return it->second;
+  return Pixels()[uRgb] = xdisplay::PixelOf(g_pDisplay, static_cast<uint32_t>(uRgb));
 }
 
 bool OpenDisplay() {
@@ -166,11 +170,16 @@ class ConWinImpl_t final : public ConFlow_t {
 namespace {
 
 // Main windows, output panes and input lines of every console of the process.
-std::map<Window, ConWinImpl_t*> g_ConWins;
+// A function's static: a console with static storage in another source file finds it made
+// before its constructor runs, and still there when its destructor runs.
+std::map<Window, ConWinImpl_t*>& ConWins() {
+  static std::map<Window, ConWinImpl_t*> s_ConWins;
+  return s_ConWins;
+}
 
 ConWinImpl_t* FindConWin(Window hWnd) {
-  const auto it = g_ConWins.find(hWnd);
-  return it == g_ConWins.end() ? nullptr : it->second;
+  const auto it = ConWins().find(hWnd);
+  return it == ConWins().end() ? nullptr : it->second;
 }
 
 void SetMinSize(XSizeHints& Hints) {
@@ -193,7 +202,7 @@ ConWinImpl_t::ConWinImpl_t(const char* pszTitle) {
                                                 conwin::kInitW, conwin::kInitH, 0, Px(kInk),
                                                 Px(kOutBg));
   ZT_CHECK(hMainWnd);
-  g_ConWins[hMainWnd] = this;
+  ConWins()[hMainWnd] = this;
   ::XSelectInput(g_pDisplay, hMainWnd, StructureNotifyMask | KeyPressMask | PropertyChangeMask);
   ::XSetWMProtocols(g_pDisplay, hMainWnd, &g_aDeleteWnd, 1);
   XClassHint Class = {const_cast<char*>("ztconwin"), const_cast<char*>("ZT_RAP_CONWIN")};
@@ -223,10 +232,10 @@ ConWinImpl_t::ConWinImpl_t(const char* pszTitle) {
   const long lPaneEvents = ExposureMask | ButtonPressMask | ButtonReleaseMask | Button1MotionMask | KeyPressMask;
   const Window hOutWnd = m_Out.Create(g_pDisplay, hMainWnd, Look(kOutBg, hOutFnt), lPaneEvents);
   ZT_CHECK(hOutWnd);
-  g_ConWins[hOutWnd] = this;
+  ConWins()[hOutWnd] = this;
   const Window hInWnd = m_In.Create(g_pDisplay, hMainWnd, Look(kInBg, hOutFnt), lPaneEvents);
   ZT_CHECK(hInWnd);
-  g_ConWins[hInWnd] = this;
+  ConWins()[hInWnd] = this;
 
   m_hOutFnt = hOutFnt;
   m_hMainWnd = hMainWnd;
@@ -241,12 +250,12 @@ ConWinImpl_t::~ConWinImpl_t() {
   if (!m_bGone) ::XDestroyWindow(g_pDisplay, m_hMainWnd);
   if (m_hOutFnt) ::XFreeFont(g_pDisplay, m_hOutFnt);
   if (m_hGC) ::XFreeGC(g_pDisplay, m_hGC);
-  g_ConWins.erase(m_hMainWnd);
-  g_ConWins.erase(m_hOutWnd);
-  g_ConWins.erase(m_hInWnd);
+  ConWins().erase(m_hMainWnd);
+  ConWins().erase(m_hOutWnd);
+  ConWins().erase(m_hInWnd);
   if (--g_nConWins == 0) {
     ::XCloseDisplay(g_pDisplay);
-    g_Pixels.clear();
+    Pixels().clear();
     g_pDisplay = nullptr;
   }
 }
@@ -263,6 +272,12 @@ void ConWinImpl_t::Show(bool bShow) {
   if (!Live()) return;
   m_bShown = bShow;
   if (bShow) {
+    // A window never placed gets no size event without a window manager (X sends none for the
+    // size it was created with): the first showing lays out its panes, as on Win32.
+    XWindowAttributes Attr = {};
+    if (m_nClW == 0 && m_nClH == 0 && ::XGetWindowAttributes(g_pDisplay, m_hMainWnd, &Attr))
+      LayOut(static_cast<unsigned>(Attr.width) & 0xFFFF,
+             static_cast<unsigned>(Attr.height) & 0xFFFF);
     ::XMapWindow(g_pDisplay, m_hMainWnd);
   } else {
     ::XUnmapWindow(g_pDisplay, m_hMainWnd);
@@ -286,8 +301,14 @@ void ConWinImpl_t::ApplyPos() {
   long alFrame[4];  // left, right, top, bottom
   m_bPosPending = !xdisplay::FrameExtents(g_pDisplay, m_hMainWnd, alFrame);
   if (m_bPosPending) xdisplay::RequestFrameExtents(g_pDisplay, m_hMainWnd);
-  const int nClW = std::max(kMinW, m_anPos[2] - static_cast<int>(alFrame[0] + alFrame[1]));
-  const int nClH = std::max(kMinH, m_anPos[3] - static_cast<int>(alFrame[2] + alFrame[3]));
+  // In 64 bits: the frame taken from a size near INT_MIN would overflow an int. The protocol
+  // carries a size in 16 bits: a larger one becomes the largest, not its low bits.
+  auto Client = [](int nOuter, long lFrame1, long lFrame2, int nMin) {
+    const long long llCl = static_cast<long long>(nOuter) - lFrame1 - lFrame2;
+    return static_cast<int>(std::clamp<long long>(llCl, nMin, 0xFFFF));
+  };
+  const int nClW = Client(m_anPos[2], alFrame[0], alFrame[1], kMinW);
+  const int nClH = Client(m_anPos[3], alFrame[2], alFrame[3], kMinH);
   // Placed where the program says, also under a window manager: with the default (north-west)
   // gravity the position is that of the frame's corner.
   XSizeHints Hints = {};
@@ -612,7 +633,7 @@ void QuitLoop(int nCode) {
 namespace {
 
 void FlushAll() {
-  for (const auto& Entry : g_ConWins) Entry.second->Flush();
+  for (const auto& Entry : ConWins()) Entry.second->Flush();
 }
 
 void Dispatch(XEvent& Ev) {

@@ -4,6 +4,7 @@
 #include "rap/ztsurfcl.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -19,9 +20,14 @@ class SurfClImpl_t {
   // Elements that remain keep their linear index; new ones are zero in all four bytes.
   void Resize(int nSurfW, int nSurfH) {
     ZT_CHECK(nSurfW >= 0 && nSurfH >= 0);
+    // The count in 64 bits: a 32-bit size_t would wrap (65536 x 65536 to 0) and leave a surface
+    // smaller than its size. A count beyond size_t is past the container's limit, so the resize
+    // fails as for any size that memory cannot hold.
+    const uint64_t uCount = static_cast<uint64_t>(nSurfW) * static_cast<uint64_t>(nSurfH);
+    m_Data.resize(uCount > SIZE_MAX ? SIZE_MAX : static_cast<size_t>(uCount));
+    // Only once the pixels are there: a failed resize leaves the surface as it was.
     m_nSurfW = nSurfW;
     m_nSurfH = nSurfH;
-    m_Data.resize(static_cast<size_t>(nSurfW) * static_cast<size_t>(nSurfH));
   }
 
   void Fill(const SurfCl_t::PxFmt8888_t& Clr) {
@@ -62,7 +68,14 @@ class SurfClImpl_t {
 
 SurfCl_t::SurfCl_t(bool bFitCl, int nSurfW, int nSurfH) : m_pImpl(new SurfClImpl_t(bFitCl)) {
   ZT_CHECK_RET(nSurfW >= 0 && nSurfH >= 0);
-  m_pImpl->Resize(nSurfW, nSurfH);
+  // The allocation failure goes to the caller; the destructor does not run for an object whose
+  // constructor threw, so the implementation goes here.
+  try {
+    m_pImpl->Resize(nSurfW, nSurfH);
+  } catch (...) {
+    delete m_pImpl;
+    throw;
+  }
 }
 
 SurfCl_t::~SurfCl_t() { delete m_pImpl; }

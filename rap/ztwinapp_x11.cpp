@@ -58,8 +58,10 @@ int IgnoreXError(Display*, XErrorEvent*) { return 0; }
 
 Atom Intern(const char* pszName) { return XInternAtom(g_pDpy, pszName, False); }
 
-// X has no empty windows: sizes below 1 become 1.
-unsigned Dim(int n) { return n > 0 ? static_cast<unsigned>(n) : 1u; }
+// X has no empty windows: sizes below 1 become 1. The protocol carries a size in 16 bits, so a
+// larger one becomes the largest: cut to its low bits, 65536 would be 0, and the server would
+// refuse the window.
+unsigned Dim(int n) { return n <= 0 ? 1u : n > 0xFFFF ? 0xFFFFu : static_cast<unsigned>(n); }
 
 bool IsPopup(uint32_t uStyle) { return (uStyle & kStylePopup) != 0; }
 

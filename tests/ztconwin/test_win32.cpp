@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -69,6 +70,30 @@ struct Rcvr_t : ConWin_t::TxtRcvr_i {
     vTexts.push_back(std::string(bInput ? "in:" : "out:") + pszText);
   }
 };
+
+// A console with static storage, made before main and destroyed after it returns, in another
+// source file than the module's own state (when there is a display to make it on).
+struct StaticCon_t {
+  std::optional<ConWin_t> Con;
+  StaticCon_t() {
+    if (std::getenv("DISPLAY")) Con.emplace("Static console");
+  }
+} g_Static;
+
+// A static console is one like the others: its input line and its size messages find it.
+TEST(ConWinWin32, StaticConsoleIsServed) {
+  ASSERT_TRUE(g_Static.Con.has_value());
+  CheckRecorder_t Rec;
+  ConWin_t& Con = *g_Static.Con;
+  Con.SetPos(0, 0, 500, 300);
+  const Panes_t P = Find("Static console");
+  ASSERT_NE(P.hIn, nullptr);
+  Con.Print("printed");
+  Enter(P.hIn, "entered");
+  EXPECT_EQ(Text(P.hOut), "printed\r\n> entered");
+  EXPECT_EQ(ChildRect(P.hIn).bottom - ChildRect(P.hIn).top, 20);
+  EXPECT_TRUE(Rec.Texts().empty());
+}
 
 TEST(ConWinWin32, CreatedHiddenWithItsTitleSizeAndPanes) {
   CheckRecorder_t Rec;

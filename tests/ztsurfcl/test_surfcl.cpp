@@ -4,9 +4,11 @@
 // 60-byte bitmap description.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstddef>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "checkrec.h"
@@ -134,6 +136,30 @@ TEST(SurfCl, FixedSurfaceIgnoresClientSizeAndBadSizesAreReported) {
                      "0 && \"SizeEv.m_nClW >= 0 && SizeEv.m_nClH >= 0\" \"<return>\""}));
   EXPECT_EQ(Fit.GetSurfW(), 8);
   EXPECT_EQ(Fit.GetSurfH(), 8);
+}
+
+// A size whose pixel count the address space cannot hold is the container's allocation failure,
+// also where the count wraps in a 32-bit size (65536 x 65536 is 0 there, INT_MAX x INT_MAX is 1);
+// the surface then keeps its size and pixels, and a failed construction leaks nothing.
+TEST(SurfCl, SizeTooLargeForMemoryFailsAndKeepsTheSurface) {
+  std::vector<std::pair<int, int>> vSizes = {{INT_MAX, INT_MAX}};
+  if (sizeof(size_t) == 4) {
+    for (const std::pair<int, int>& Size : {std::pair<int, int>{65536, 65536}, {65537, 65536},
+                                            {INT_MAX, 3}, {46341, 46341}})
+      vSizes.push_back(Size);
+  }
+  for (const std::pair<int, int>& Case : vSizes) {
+    EXPECT_ANY_THROW(SurfCl_t(false, Case.first, Case.second)) << Case.first << "x" << Case.second;
+    SurfCl_t Fit(true, 4, 3);
+    Number(Fit);
+    const std::vector<Px_t> vOld = Pixels(Fit);
+    EXPECT_ANY_THROW(Size(Fit, Case.first, Case.second)) << Case.first << "x" << Case.second;
+    EXPECT_EQ(Fit.GetSurfW(), 4);
+    EXPECT_EQ(Fit.GetSurfH(), 3);
+    const std::vector<Px_t> vPx = Pixels(Fit);
+    ASSERT_EQ(vPx.size(), vOld.size());
+    EXPECT_EQ(std::memcmp(vPx.data(), vOld.data(), vPx.size() * 4), 0);
+  }
 }
 
 TEST(SurfCl, FillSetsTheFourthByteToZeroOrTheGrey) {
