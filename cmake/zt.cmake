@@ -14,6 +14,7 @@
 #       program's expected end is a breakpoint trap, after writing the report file (in RUN_DIR),
 #       which the run script prints.
 #   zt_add_gtest(<name> SOURCES ... [MODULES ...] [LIBS ...])
+#   zt_add_gui_gtest(<name> SOURCES ... [MODULES ...] [LIBS ...])   the same, needing a display
 #       A GoogleTest program over the checked module flavours, run by CTest (under Wine for Win32).
 #   zt_add_output_test(<name> TARGET <program> EXPECTED <file> [ARGS ...]
 #                      [WORKING_DIRECTORY <dir>] [EXIT_CODE <n>])
@@ -187,6 +188,13 @@ function(zt_add_gtest name)
   target_link_libraries(${name} PRIVATE zt_checkrec ${A_LIBS} GTest::gmock GTest::gtest_main)
   zt_add_wine_test(${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES LABELS unit TIMEOUT 600)
+endfunction()
+
+# A unit test that needs a display (label gui): skipped when there is none.
+function(zt_add_gui_gtest name)
+  zt_add_gtest(${name} ${ARGN})
+  target_link_libraries(${name} PRIVATE zt_displaymain)
+  set_tests_properties(${name} PROPERTIES LABELS gui SKIP_RETURN_CODE 77)
 endfunction()
 
 function(zt_add_output_test name)

@@ -171,12 +171,3 @@ TEST(ConWinX11, StaticConsoleIsServed) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  ::testing::InitGoogleTest(&argc, argv);
-  if (!std::getenv("DISPLAY")) {
-    std::printf("no DISPLAY: skipped\n");
-    return 77;
-  }
-  return RUN_ALL_TESTS();
-}

@@ -53,12 +53,3 @@ TEST(WindowX11, SizeBeyondTheProtocolGivesTheLargestWindow) {
   EXPECT_EQ(Attr.height, 300);
   XCloseDisplay(pDpy);
 }
-
-int main(int argc, char** argv) {
-  ::testing::InitGoogleTest(&argc, argv);
-  if (!std::getenv("DISPLAY")) {
-    std::printf("no DISPLAY: skipped\n");
-    return 77;
-  }
-  return RUN_ALL_TESTS();
-}
