@@ -22,9 +22,10 @@ endforeach()
 install(TARGETS ${zt_targets} EXPORT zt-targets
         ARCHIVE DESTINATION "${CMAKE_INSTALL_LIBDIR}" COMPONENT devel)
 set_target_properties(ztLogDll PROPERTIES EXPORT_NAME ztLogDll)
+# dll.h includes "sys/ztlog.h": a program that links the library alone needs zt's include root too.
 target_include_directories(ztLogDll INTERFACE
-  "$<BUILD_INTERFACE:${ZT_ROOT}/demos/ztlog>"
-  "$<INSTALL_INTERFACE:${ZT_INSTALL_INCLUDEDIR}/ztlogdll>")
+  "$<BUILD_INTERFACE:${ZT_ROOT}/demos/ztlog;${ZT_ROOT};${ZT_GEN_INCLUDE_DIR}>"
+  "$<INSTALL_INTERFACE:${ZT_INSTALL_INCLUDEDIR}/ztlogdll;${ZT_INSTALL_INCLUDEDIR}>")
 install(TARGETS ztLogDll EXPORT zt-targets
         RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}" COMPONENT runtime
         LIBRARY DESTINATION "${CMAKE_INSTALL_LIBDIR}" COMPONENT runtime
