@@ -1,8 +1,9 @@
 # SPDX-License-Identifier: Zlib
-# Builds the consumer project in project/ one way (MODE: subdir, fetch or package) in WORK with
-# the compiler of this build (TOOLCHAIN, GENERATOR), runs its programs (through EMU when set)
-# and checks what a consumer must see: only what it links is built, none of zt's tests, and for
-# an installed zt the CMake package and the pkg-config files.
+# Builds the consumer project in project/ one way (MODE: subdir, fetch, package, or buildtree:
+# the package of zt's build folder itself) in WORK with the compiler of this build (TOOLCHAIN,
+# GENERATOR), runs its programs (through EMU when set) and checks what a consumer must see: only
+# what it links is built, none of zt's tests, and for an installed zt the CMake package and the
+# pkg-config files.
 cmake_minimum_required(VERSION 3.25)
 set(proj "${CMAKE_CURRENT_LIST_DIR}/project")
 file(REMOVE_RECURSE "${WORK}")
@@ -17,13 +18,19 @@ function(run)
   set(out "${out}" PARENT_SCOPE)
 endfunction()
 
+set(consume "${MODE}")
+if(MODE STREQUAL "buildtree")
+  set(consume package)
+endif()
 set(cfg -S "${proj}" -B "${WORK}/build" -G "${GENERATOR}" -DCMAKE_BUILD_TYPE=Release
-        "-DZT_CONSUME=${MODE}")
+        "-DZT_CONSUME=${consume}")
 if(TOOLCHAIN)
   list(APPEND cfg "-DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN}")
 endif()
 if(MODE STREQUAL "subdir")
   list(APPEND cfg "-DZT_SOURCE=${SRC}")
+elseif(MODE STREQUAL "buildtree")
+  list(APPEND cfg "-Dzt_DIR=${ZT_BUILD}")
 elseif(MODE MATCHES "^fetch")
   # The committed state of the local clone, as a consumer would fetch it.
   run(git -C "${SRC}" rev-parse HEAD)
@@ -84,7 +91,7 @@ endif()
 run(${emu} "${WORK}/build/strapp${SUFFIX}" -in a.xml -v)
 string(REPLACE "\r\n" "\n" out "${out}")
 set(expected "zt 0.9.0: 4 token(s), -in a.xml\n")
-if(NOT MODE STREQUAL "package")
+if(NOT consume STREQUAL "package")
   string(APPEND expected "NDEBUG: checks off, null key answered\n")
 endif()
 if(NOT out STREQUAL expected)
@@ -100,7 +107,7 @@ string(REPLACE "\r\n" "\n" out "${out}")
 if(NOT out STREQUAL "22 red pixels, 11 blitted, 11 drawn from the sprite\n")
   message(FATAL_ERROR "rasapp printed:\n${out}")
 endif()
-if(MODE STREQUAL "package")
+if(consume STREQUAL "package")
   run(${emu} "${WORK}/build/dllapp${SUFFIX}")
   string(REPLACE "\r\n" "\n" out "${out}")
   if(NOT out STREQUAL "SomeDllFunc(41) = 42\n")
