@@ -22,9 +22,10 @@ endforeach()
 install(TARGETS ${zt_targets} EXPORT zt-targets
         ARCHIVE DESTINATION "${CMAKE_INSTALL_LIBDIR}" COMPONENT devel)
 set_target_properties(ztLogDll PROPERTIES EXPORT_NAME ztLogDll)
+# dll.h includes "sys/ztlog.h": a program that links the library alone needs zt's include root too.
 target_include_directories(ztLogDll INTERFACE
-  "$<BUILD_INTERFACE:${ZT_ROOT}/demos/ztlog>"
-  "$<INSTALL_INTERFACE:${ZT_INSTALL_INCLUDEDIR}/ztlogdll>")
+  "$<BUILD_INTERFACE:${ZT_ROOT}/demos/ztlog;${ZT_ROOT};${ZT_GEN_INCLUDE_DIR}>"
+  "$<INSTALL_INTERFACE:${ZT_INSTALL_INCLUDEDIR}/ztlogdll;${ZT_INSTALL_INCLUDEDIR}>")
 install(TARGETS ztLogDll EXPORT zt-targets
         RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}" COMPONENT runtime
         LIBRARY DESTINATION "${CMAKE_INSTALL_LIBDIR}" COMPONENT runtime
@@ -34,6 +35,9 @@ list(JOIN zt_modules " " ZT_MODULE_LIST)
 string(APPEND ZT_MODULE_LIST " ztLogDll")
 set(zt_cmakedir "${CMAKE_INSTALL_LIBDIR}/cmake/zt")
 install(EXPORT zt-targets NAMESPACE zt:: DESTINATION "${zt_cmakedir}" COMPONENT devel)
+# The build folder holds zt-config.cmake as well, which a consumer finds there (zt_DIR or
+# CMAKE_PREFIX_PATH naming the build folder): the targets it loads have to be beside it.
+export(EXPORT zt-targets NAMESPACE zt:: FILE "${PROJECT_BINARY_DIR}/zt-targets.cmake")
 configure_package_config_file("${ZT_ROOT}/cmake/zt-config.cmake.in"
   "${PROJECT_BINARY_DIR}/zt-config.cmake" INSTALL_DESTINATION "${zt_cmakedir}")
 # Before 1.0.0 a minor version may change the interface: 0.9.x satisfies a request for 0.9 only.

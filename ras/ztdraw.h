@@ -39,9 +39,10 @@ struct Off_t {
 namespace detail {
 
 // The store of one line pixel. The check can never fire for a line whose end points passed the
-// bounds test of DrawLine; it guards the stepping arithmetic.
+// bounds test of DrawLine; it guards the stepping arithmetic (nDstH is read by the check only).
 template <typename Px_T>
-inline void PlotPx(Px_T* pDst, int nDstW, int nDstH, int x, int y, const Px_T& Px) {
+inline void PlotPx(Px_T* pDst, int nDstW, [[maybe_unused]] int nDstH, int x, int y,
+                   const Px_T& Px) {
   ZT_CHECK(x >= 0 && y >= 0 && x < nDstW && y < nDstH);
   pDst[static_cast<std::ptrdiff_t>(y) * nDstW + x] = Px;
 }

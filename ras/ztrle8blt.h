@@ -64,7 +64,8 @@ inline void CopyIdx(Px_T* pQ, const std::uint8_t* pIdx, const Px_T* pPal, int n)
 // A sprite without opaque pixels has an empty palette, which the encoder hands out as null; so
 // a null palette is reported only once an opaque pixel needs it, and drawing stops there.
 inline void NullPalette() {
-  const void* pPal = nullptr;
+  // Only the check reads it: with NDEBUG a program's -Werror must not stop at this header.
+  [[maybe_unused]] const void* pPal = nullptr;
   ZT_CHECK(pPal);
 }
 
@@ -438,7 +439,7 @@ void Rle8BltWalk(CutWalk_e eWalk, const std::uint8_t* pRle, const Px_T* pPal,
     if (bBlocks) {
       uSteps = WalkCuts(pRle, pRow, static_cast<int>(uRows), uCut, aCut);
       for (const CutAt_t* pCut = aCut;; ++pCut) {
-        const unsigned uN = pRle[*pRow] >> 1;
+        [[maybe_unused]] const unsigned uN = pRle[*pRow] >> 1;  // for the check only
         ZT_CHECK(uN > 0);
         if (!DrawRowFromCut(*pCut, uWidth, pQRow, pPal)) return NullPalette();
         if (++pRow == pNext) break;
@@ -448,7 +449,7 @@ void Rle8BltWalk(CutWalk_e eWalk, const std::uint8_t* pRle, const Px_T* pPal,
       for (;;) {
         const std::uint8_t* p = pRle + *pRow;
         unsigned n = *p >> 1;
-        const unsigned uN = n;
+        [[maybe_unused]] const unsigned uN = n;  // for the check only
         ZT_CHECK(uN > 0);
         bool bOpaque = (*p & 1) != 0;
         uSteps += WalkCutInline(p, n, bOpaque, uCut);

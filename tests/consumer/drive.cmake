@@ -1,8 +1,9 @@
 # SPDX-License-Identifier: Zlib
-# Builds the consumer project in project/ one way (MODE: subdir, fetch or package) in WORK with
-# the compiler of this build (TOOLCHAIN, GENERATOR), runs its programs (through EMU when set)
-# and checks what a consumer must see: only what it links is built, none of zt's tests, and for
-# an installed zt the CMake package and the pkg-config files.
+# Builds the consumer project in project/ one way (MODE: subdir, fetch, package, or buildtree:
+# the package of zt's build folder itself) in WORK with the compiler of this build (TOOLCHAIN,
+# GENERATOR), runs its programs (through EMU when set) and checks what a consumer must see: only
+# what it links is built, none of zt's tests, and for an installed zt the CMake package and the
+# pkg-config files.
 cmake_minimum_required(VERSION 3.25)
 set(proj "${CMAKE_CURRENT_LIST_DIR}/project")
 file(REMOVE_RECURSE "${WORK}")
@@ -17,13 +18,19 @@ function(run)
   set(out "${out}" PARENT_SCOPE)
 endfunction()
 
+set(consume "${MODE}")
+if(MODE STREQUAL "buildtree")
+  set(consume package)
+endif()
 set(cfg -S "${proj}" -B "${WORK}/build" -G "${GENERATOR}" -DCMAKE_BUILD_TYPE=Release
-        "-DZT_CONSUME=${MODE}")
+        "-DZT_CONSUME=${consume}")
 if(TOOLCHAIN)
   list(APPEND cfg "-DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN}")
 endif()
 if(MODE STREQUAL "subdir")
   list(APPEND cfg "-DZT_SOURCE=${SRC}")
+elseif(MODE STREQUAL "buildtree")
+  list(APPEND cfg "-Dzt_DIR=${ZT_BUILD}")
 elseif(MODE MATCHES "^fetch")
   # The committed state of the local clone, as a consumer would fetch it.
   run(git -C "${SRC}" rev-parse HEAD)
@@ -68,6 +75,7 @@ run("${CMAKE_COMMAND}" --build "${WORK}/build" -j 4)
 file(GLOB_RECURSE built RELATIVE "${WORK}/build" "${WORK}/build/*ztconwin*.a" "${WORK}/build/*ztwinapp*.a"
      "${WORK}/build/*ztLogDll*" "${WORK}/build/*_checked*.a" "${WORK}/build/*gtest*.a")
 list(FILTER built EXCLUDE REGEX "^_deps/[^/]*-src/")
+list(FILTER built EXCLUDE REGEX "^ztLogDll\\.dll$")   # the package's, copied beside dllapp
 if(built)
   message(FATAL_ERROR "built beside what the consumer links: ${built}")
 endif()
@@ -83,7 +91,7 @@ endif()
 run(${emu} "${WORK}/build/strapp${SUFFIX}" -in a.xml -v)
 string(REPLACE "\r\n" "\n" out "${out}")
 set(expected "zt 0.9.0: 4 token(s), -in a.xml\n")
-if(NOT MODE STREQUAL "package")
+if(NOT consume STREQUAL "package")
   string(APPEND expected "NDEBUG: checks off, null key answered\n")
 endif()
 if(NOT out STREQUAL expected)
@@ -94,6 +102,18 @@ string(REPLACE "\r\n" "\n" out "${out}")
 if(NOT out STREQUAL "2 files, the second of 34 bytes\n")
   message(FATAL_ERROR "xmlapp printed:\n${out}")
 endif()
+run(${emu} "${WORK}/build/rasapp${SUFFIX}")
+string(REPLACE "\r\n" "\n" out "${out}")
+if(NOT out STREQUAL "22 red pixels, 11 blitted, 11 drawn from the sprite\n")
+  message(FATAL_ERROR "rasapp printed:\n${out}")
+endif()
+if(consume STREQUAL "package")
+  run(${emu} "${WORK}/build/dllapp${SUFFIX}")
+  string(REPLACE "\r\n" "\n" out "${out}")
+  if(NOT out STREQUAL "SomeDllFunc(41) = 42\n")
+    message(FATAL_ERROR "dllapp printed:\n${out}")
+  endif()
+endif()
 
 if(MODE STREQUAL "package")
   file(READ "${WORK}/build/cxx.txt" cxx)
@@ -102,13 +122,16 @@ if(MODE STREQUAL "package")
     message(FATAL_ERROR "zt::ztLogDll names no installed file: ${dll}")
   endif()
   # Each installed public header compiles on its own, with nothing but the installed include path
-  # (the memory manager's header last, as it asks).
+  # (the memory manager's header last, as it asks), without a warning, with and without NDEBUG.
   file(GLOB headers RELATIVE "${WORK}/prefix/include/zt" "${WORK}/prefix/include/zt/*/*.h")
   list(REMOVE_ITEM headers sys/ztmemmgr.h)
   list(APPEND headers sys/ztmemmgr.h)
   foreach(h IN LISTS headers)
     file(WRITE "${WORK}/header.cpp" "#include \"${h}\"\n#include \"${h}\"\nint main() { return 0; }\n")
-    run("${cxx}" -std=c++17 -fsyntax-only "-I${WORK}/prefix/include/zt" "${WORK}/header.cpp")
+    foreach(ndebug "" -DNDEBUG)
+      run("${cxx}" -std=c++17 -fsyntax-only -Wall -Wextra -Werror ${ndebug} "-I${WORK}/prefix/include/zt"
+          "${WORK}/header.cpp")
+    endforeach()
   endforeach()
   set(all "")
   foreach(h IN LISTS headers)
