@@ -176,3 +176,31 @@ TEST(TinyXmlPatches, DuplicateAttributesFailAsBefore) {
   Many.RootElement()->SetAttribute("n5", "five");
   EXPECT_STREQ(Many.RootElement()->Attribute("n5"), "five");
 }
+
+// 0011: a processing instruction is one node up to its "?>", '>' in its data included; one that
+// never ends is an error at its '?'.
+TEST(TinyXmlPatches, ProcessingInstructionEndsAtItsEnd) {
+  TiXmlDocument Doc;
+  Doc.Parse("<?pi a > b ?><r><?php echo \"<s/>\"; ?><s/></r>");
+  ASSERT_FALSE(Doc.Error()) << Doc.ErrorDesc();
+  const TiXmlNode* pFirst = Doc.FirstChild();
+  ASSERT_TRUE(pFirst && pFirst->ToUnknown());
+  EXPECT_EQ(pFirst->ValueStr(), "?pi a > b ?");
+  ASSERT_TRUE(Doc.RootElement());
+  const TiXmlNode* pPi = Doc.RootElement()->FirstChild();
+  ASSERT_TRUE(pPi && pPi->ToUnknown());
+  EXPECT_EQ(pPi->ValueStr(), "?php echo \"<s/>\"; ?");
+  ASSERT_TRUE(pPi->NextSibling() && pPi->NextSibling()->ToElement());
+  EXPECT_EQ(pPi->NextSibling(), Doc.RootElement()->LastChild());
+
+  for (const char* pszCut : {"<?pi x><r/>", "<r><?pi > ?</r>", "<r/><?"}) {
+    TiXmlDocument Cut;
+    Cut.Parse(pszCut);
+    EXPECT_TRUE(Cut.Error()) << pszCut;
+    EXPECT_EQ(Cut.ErrorId(), TiXmlBase::TIXML_ERROR_PARSING_UNKNOWN) << pszCut;
+  }
+  TiXmlDocument Col;
+  Col.Parse("<r>\n  <?pi x></r>");
+  EXPECT_EQ(Col.ErrorRow(), 2);
+  EXPECT_EQ(Col.ErrorCol(), 4);
+}
