@@ -171,6 +171,9 @@ TEST(XmlDocEdges, ProcessingInstructionsEndAtTheirOwnEnd) {
       "<r n=\"1\"><?pi a><s>x</s>?><s>t<?pi 1 > 0 ?>u</s></r>",
       "<!DOCTYPE r [ <?pi ]> ?> ]><?pi -> ?><r n=\"1\"><s>t</s></r>",
       "<?><r n=\"1\"><s>t</s></r><?pi?>",
+      // Targets that begin with "xml" but are longer are instructions, not the declaration.
+      "<?xml-stylesheet type=\"text/xsl\" href=\"v.xsl?a=1>0\"?>\n<r n=\"1\"><s>t</s></r>",
+      "<?xml version=\"1.0\"?><?xml-model href=\"r.rng\" title=\">\"?><r n=\"1\"><s>t</s></r>",
   };
   for (const char* pszXml : aXmls) {
     TempFile_t File("ztxmldoc_edges_pi.xml", pszXml);
