@@ -26,6 +26,8 @@
 //   past U+10FFFF) gives nothing; any other "&" that starts no predefined entity stays as written.
 // - A document type declaration is skipped whole, internal subset ([...]) included; its
 //   declarations have no effect (entities it declares are not expanded: "&nbsp;" stays).
+// - A processing instruction, "xml-stylesheet" and other targets that begin with "xml" among
+//   them, runs to its "?>" whatever '>' its data holds; one that never ends does not load.
 // - A document without any element does not load, nor one whose elements nest deeper than
 //   256 levels (the top-level element is level 1): parsing recurses once per level, and a
 //   limit keeps it far from the end of a 1 MB stack. Both fail like a malformed document.

@@ -176,3 +176,58 @@ TEST(TinyXmlPatches, DuplicateAttributesFailAsBefore) {
   Many.RootElement()->SetAttribute("n5", "five");
   EXPECT_STREQ(Many.RootElement()->Attribute("n5"), "five");
 }
+
+// 0011: a processing instruction is one node up to its "?>", '>' in its data included; one that
+// never ends is an error at its '?'.
+TEST(TinyXmlPatches, ProcessingInstructionEndsAtItsEnd) {
+  TiXmlDocument Doc;
+  Doc.Parse("<?pi a > b ?><r><?php echo \"<s/>\"; ?><s/></r>");
+  ASSERT_FALSE(Doc.Error()) << Doc.ErrorDesc();
+  const TiXmlNode* pFirst = Doc.FirstChild();
+  ASSERT_TRUE(pFirst && pFirst->ToUnknown());
+  EXPECT_EQ(pFirst->ValueStr(), "?pi a > b ?");
+  ASSERT_TRUE(Doc.RootElement());
+  const TiXmlNode* pPi = Doc.RootElement()->FirstChild();
+  ASSERT_TRUE(pPi && pPi->ToUnknown());
+  EXPECT_EQ(pPi->ValueStr(), "?php echo \"<s/>\"; ?");
+  ASSERT_TRUE(pPi->NextSibling() && pPi->NextSibling()->ToElement());
+  EXPECT_EQ(pPi->NextSibling(), Doc.RootElement()->LastChild());
+
+  for (const char* pszCut : {"<?pi x><r/>", "<r><?pi > ?</r>", "<r/><?"}) {
+    TiXmlDocument Cut;
+    Cut.Parse(pszCut);
+    EXPECT_TRUE(Cut.Error()) << pszCut;
+    EXPECT_EQ(Cut.ErrorId(), TiXmlBase::TIXML_ERROR_PARSING_UNKNOWN) << pszCut;
+  }
+  TiXmlDocument Col;
+  Col.Parse("<r>\n  <?pi x></r>");
+  EXPECT_EQ(Col.ErrorRow(), 2);
+  EXPECT_EQ(Col.ErrorCol(), 4);
+}
+
+// 0012: "<?xml" starts the declaration only when its target is "xml" itself; a longer target such
+// as xml-stylesheet is a processing instruction, '>' in its data included.
+TEST(TinyXmlPatches, XmlPrefixedTargetsAreInstructions) {
+  TiXmlDocument Doc;
+  Doc.Parse("<?xml version='1.0'?><?xml-stylesheet href='a>b.xsl'?><?XMLx y?><r/>");
+  ASSERT_FALSE(Doc.Error()) << Doc.ErrorDesc();
+  const TiXmlNode* pNode = Doc.FirstChild();
+  ASSERT_TRUE(pNode && pNode->ToDeclaration());
+  EXPECT_STREQ(pNode->ToDeclaration()->Version(), "1.0");
+  pNode = pNode->NextSibling();
+  ASSERT_TRUE(pNode && pNode->ToUnknown());
+  EXPECT_EQ(pNode->ValueStr(), "?xml-stylesheet href='a>b.xsl'?");
+  pNode = pNode->NextSibling();
+  ASSERT_TRUE(pNode && pNode->ToUnknown());
+  EXPECT_EQ(pNode->ValueStr(), "?XMLx y?");
+  ASSERT_TRUE(pNode->NextSibling() && pNode->NextSibling()->ToElement());
+
+  // The declaration itself, in any case and with any white space after its target.
+  for (const char* pszDecl : {"<?xml version='1.0'?>", "<?XML\tversion='1.0'?>", "<?xml\nversion='1.0'?>"}) {
+    TiXmlDocument Decl;
+    Decl.Parse((std::string(pszDecl) + "<r/>").c_str());
+    ASSERT_FALSE(Decl.Error()) << pszDecl;
+    ASSERT_TRUE(Decl.FirstChild()->ToDeclaration()) << pszDecl;
+    EXPECT_STREQ(Decl.FirstChild()->ToDeclaration()->Version(), "1.0") << pszDecl;
+  }
+}

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Zlib
 // Documents at the edges that real programs reach: character references in documents of every
-// declared encoding, internal DTD subsets, deep nesting and elements with very many attributes.
+// declared encoding, internal DTD subsets, processing instructions holding '>', deep nesting and
+// elements with very many attributes.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -155,6 +156,51 @@ TEST(XmlDocEdges, InternalDtdSubsetIsSkippedWhole) {
       EXPECT_EQ(nVal, 1) << pszDocType;
     }
     EXPECT_TRUE(Rec.Texts().empty()) << pszDocType;
+  }
+}
+
+// A processing instruction ends at its "?>", whatever '>' its data holds: before the root and
+// among an element's children, the rest of its data is neither text nor markup. One that never
+// ends fails like any other markup that never ends.
+TEST(XmlDocEdges, ProcessingInstructionsEndAtTheirOwnEnd) {
+  // Each holds r with n="1" and one child s whose text is "t".
+  const char* const aXmls[] = {
+      "<?pi a > b ?>\n<r n=\"1\"><s>t</s></r>",
+      "<?xml version=\"1.0\"?><?php if ($a > 1) { ?>\n<r n=\"1\"><s>t</s></r>",
+      "<r n=\"1\"><s>t</s><?php echo \"<s>x</s>\"; ?></r>",
+      "<r n=\"1\"><?pi a><s>x</s>?><s>t<?pi 1 > 0 ?>u</s></r>",
+      "<!DOCTYPE r [ <?pi ]> ?> ]><?pi -> ?><r n=\"1\"><s>t</s></r>",
+      "<?><r n=\"1\"><s>t</s></r><?pi?>",
+      // Targets that begin with "xml" but are longer are instructions, not the declaration.
+      "<?xml-stylesheet type=\"text/xsl\" href=\"v.xsl?a=1>0\"?>\n<r n=\"1\"><s>t</s></r>",
+      "<?xml version=\"1.0\"?><?xml-model href=\"r.rng\" title=\">\"?><r n=\"1\"><s>t</s></r>",
+  };
+  for (const char* pszXml : aXmls) {
+    TempFile_t File("ztxmldoc_edges_pi.xml", pszXml);
+    CheckRecorder_t Rec;
+    XmlDoc_t FromMem(pszXml, true);
+    XmlDoc_t FromFile(File.Name());
+    for (const XmlDoc_t* pDoc : {&FromMem, &FromFile}) {
+      ASSERT_TRUE(pDoc->IsValid()) << pszXml;
+      const char* pszVal = nullptr;
+      int nVal = 0;
+      EXPECT_TRUE(pDoc->GetStr("r/s", pszVal)) << pszXml;
+      EXPECT_EQ(Str(pszVal), "t") << pszXml;
+      EXPECT_TRUE(pDoc->GetInt("r/@n", nVal)) << pszXml;
+      EXPECT_EQ(nVal, 1) << pszXml;
+      EXPECT_TRUE(pDoc->GetInt("r/#s", nVal)) << pszXml;
+      EXPECT_EQ(nVal, 1) << pszXml;
+    }
+    EXPECT_TRUE(Rec.Texts().empty()) << pszXml;
+  }
+  for (const char* pszXml : {"<?pi a > b\n<r/>", "<r><?pi x></r>", "<r/><?pi x>"}) {
+    TempFile_t File("ztxmldoc_edges_pi.xml", pszXml);
+    CheckRecorder_t Rec;
+    XmlDoc_t FromMem(pszXml, true);
+    XmlDoc_t FromFile(File.Name());
+    EXPECT_FALSE(FromMem.IsValid()) << pszXml;
+    EXPECT_FALSE(FromFile.IsValid()) << pszXml;
+    EXPECT_EQ(Rec.Texts(), (Texts_t{kParseFailed, kLoadFailed})) << pszXml;
   }
 }
 
