@@ -137,7 +137,7 @@ Stats_t g_Stats;
 
 // ---- tracking layer -----------------------------------------------------------------------------
 
-constexpr std::uint32_t kMaxSites = (1u << 27) - 1;  // what a record's site field holds
+constexpr std::uint32_t kMaxSites = (1u << 26) - 1;  // what a record's site field holds
 
 // Site texts are kept once each: a record holds the index of its site (0: the default site), so
 // that a record costs the same however long its texts, and a program with many blocks from few
@@ -244,8 +244,9 @@ class Tracker_t {
 
   void Add(void* p, int nSize, int nKind, const Site_t& Site);
   // True when the caller is to release the block: it was recorded (even with the wrong kind), or p
-  // is null. False for an address that is not recorded: it was never allocated here or was
-  // already released, so it must not reach free. For a recorded block, *pbAligned (when given)
+  // is null. False for an address that is not recorded, or whose block a release of the wrong
+  // family gave back: it was never allocated here or was already released, so it must not reach
+  // free. For a recorded block, *pbAligned (when given)
   // tells whether it was allocated aligned: that, not the release's kind, tells how to free it.
   bool Remove(void* p, int nKind, bool* pbAligned = nullptr);
   unsigned GetNum() const { return m_uCount + (m_bNullRec ? 1 : 0); }
@@ -267,7 +268,7 @@ class Tracker_t {
   struct Rec_t {
     void* m_p;  // null in an empty slot
     int m_nSize;
-    std::uint32_t m_uInfo;  // kind, layout, released mark and site index
+    std::uint32_t m_uInfo;  // kind, layout, released and block-gone marks, site index
   };
   static constexpr std::uint32_t kKindMask = 7;
   // The block now at the address has the aligned layout. Mostly the record's kind says the same,
@@ -275,7 +276,10 @@ class Tracker_t {
   // other layout may then come to the same address.
   static constexpr std::uint32_t kAligned = 8;
   static constexpr std::uint32_t kReleased = 16;
-  static constexpr int kSiteShift = 5;
+  // A release of the wrong family gave the block back, but the record stays to show the leak: a
+  // further release of the address finds no block there, until a new one comes to it.
+  static constexpr std::uint32_t kBlockGone = 32;
+  static constexpr int kSiteShift = 6;
   static constexpr std::size_t kMinSlots = 1024;  // the first table's size, and the smallest
 
   static int KindOf(const Rec_t& Rec) { return static_cast<int>(Rec.m_uInfo & kKindMask); }
@@ -393,8 +397,9 @@ void Tracker_t::Add(void* p, int nSize, int nKind, const Site_t& Site) {
   Rec_t* pRec = p ? FindSlot(p) : &m_NullRec;
   if (p ? pRec && pRec->m_p == p && !(pRec->m_uInfo & kReleased) : m_bNullRec) {
     // An address that is still recorded keeps its old record, and the dropped one's bytes are not
-    // counted: m_nSize stays the sum of the recorded blocks. Only the layout is the new block's.
-    pRec->m_uInfo = (pRec->m_uInfo & ~kAligned) | uAligned;
+    // counted: m_nSize stays the sum of the recorded blocks. Only the layout is the new block's,
+    // and there is a block at the address again.
+    pRec->m_uInfo = (pRec->m_uInfo & ~(kAligned | kBlockGone)) | uAligned;
     return ResetSite();
   }
   if (!pRec) return ResetSite();  // no memory for the table: the block goes unrecorded
@@ -413,13 +418,14 @@ void Tracker_t::Add(void* p, int nSize, int nKind, const Site_t& Site) {
 bool Tracker_t::Remove(void* p, int nKind, bool* pbAligned) {
   if (!p) return true;
   Rec_t* pRec = FindRec(p);
-  if (!pRec) {
+  if (!pRec || (pRec->m_uInfo & kBlockGone)) {
     ZT_MEMMGR_TRAP(MM_TRAP_UNKNOWN_BLOCK);
     return false;
   }
   if (pbAligned) *pbAligned = (pRec->m_uInfo & kAligned) != 0;
   if (!IsKindPair(KindOf(*pRec), nKind)) {
     ZT_MEMMGR_TRAP(MM_TRAP_KIND_MISMATCH);
+    pRec->m_uInfo |= kBlockGone;  // the caller releases the block
     return true;  // the record stays and shows as a leak
   }
   Drop(pRec);

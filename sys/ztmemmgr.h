@@ -59,7 +59,7 @@ void RawFree(void* p) noexcept;
 // Why the memory manager stops in the debugger.
 enum MemTrap_t {
   MM_TRAP_NULL_BLOCK = 0,     // the system allocator returned null
-  MM_TRAP_UNKNOWN_BLOCK = 1,  // release of an address that is not recorded
+  MM_TRAP_UNKNOWN_BLOCK = 1,  // release of an address that is not recorded or already released
   MM_TRAP_KIND_MISMATCH = 2,  // released by another family than it was allocated with: array
                               // memory as a single object or the other way round, aligned memory
                               // by a plain release or the other way round

@@ -13,7 +13,8 @@ void BindAppLog(Log_t* pAppLog, bool bBind) {
 
 int SomeDllFunc(int n) {
   GetLog().Printf("o.DLL SomeDllFunc(%d) has just been called.", n);
-  return n + 1;
+  // INT_MAX + 1 would overflow, which is undefined: the sum wraps round as 32-bit arithmetic.
+  return static_cast<int>(static_cast<unsigned>(n) + 1u);
 }
 
 namespace ztlogdll {

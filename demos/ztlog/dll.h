@@ -12,7 +12,7 @@
 extern "C" {
 // Binds (bBind) or unbinds the library's default log to pAppLog; binding hands over its history.
 void BindAppLog(zt::sys::Log_t* pAppLog, bool bBind);
-// Logs its call and returns n + 1.
+// Logs its call and returns n + 1 (INT_MAX gives INT_MIN).
 int SomeDllFunc(int n);
 }
 

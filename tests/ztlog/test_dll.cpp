@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <climits>
 #include <memory>
 #include <string>
 #include <thread>
@@ -91,6 +92,24 @@ TEST_F(LogDll, BindingHandsOverTheStartLinesWithTheirLoadTimeStamps) {
   EXPECT_GE(StampMs(vLines[0]), StampMs(vLines[2]) + 250) << vLines[0] << "\n" << vLines[2];
   EXPECT_GE(StampMs(vLines[3]), StampMs(vLines[0]));
   EXPECT_GE(StampMs(vLines[4]), StampMs(vLines[3]));
+  m_pBindAppLog(&App, false);
+}
+
+TEST_F(LogDll, SomeDllFuncAtTheEndsOfTheIntRange) {
+  // n + 1 wraps round as 32-bit two's complement arithmetic; the line carries n as given.
+  struct Case_t {
+    int n;
+    int nResult;
+  };
+  const Case_t aCases[] = {{INT_MAX, INT_MIN}, {INT_MIN, INT_MIN + 1}, {-1, 0}, {0, 1}};
+  Log_t App(LOG_HISTORY, 64, nullptr);
+  m_pBindAppLog(&App, true);
+  Lines_t vExpected = {g_pszStart1, g_pszStart2};
+  for (const Case_t& Case : aCases) {
+    EXPECT_EQ(m_pSomeDllFunc(Case.n), Case.nResult) << Case.n;
+    vExpected.push_back(CallLine(Case.n));
+  }
+  EXPECT_EQ(Messages(History(App)), vExpected);
   m_pBindAppLog(&App, false);
 }
 

@@ -293,7 +293,18 @@ TEST_F(MemMgrInternals, RemoveChecksTheBlockAndItsKind) {
   EXPECT_EQ(Tracker.GetNum(), 2u);
   EXPECT_EQ(Tracker.GetSize(), 20);
 
+  // Those releases gave the blocks back: a release of the right form now finds no block.
   m_Traps.Clear();
+  EXPECT_FALSE(Tracker.Remove(Addr(0x200), MM_DELETE_ARR));
+  EXPECT_FALSE(Tracker.Remove(Addr(0x100), MM_DELETE));
+  EXPECT_EQ(m_Traps.Traps(), (std::vector<int>{MM_TRAP_UNKNOWN_BLOCK, MM_TRAP_UNKNOWN_BLOCK}));
+  EXPECT_EQ(Tracker.GetNum(), 2u);
+  EXPECT_EQ(Tracker.GetSize(), 20);
+
+  // New blocks at the addresses keep the old records; a release of their form drops them.
+  m_Traps.Clear();
+  Tracker.Add(Addr(0x200), 16, MM_NEW_ARR, g_DefaultSite);
+  Tracker.Add(Addr(0x100), 4, MM_NEW, g_DefaultSite);
   EXPECT_TRUE(Tracker.Remove(Addr(0x200), MM_DELETE_ARR));
   EXPECT_TRUE(Tracker.Remove(Addr(0x100), MM_DELETE));
   EXPECT_TRUE(m_Traps.Traps().empty());
@@ -765,6 +776,68 @@ TEST_F(MemMgrInternals, BlockAtAStillRecordedAddressIsFreedAsItWasAllocated) {
   ASSERT_TRUE(bRecorded);
   EXPECT_EQ(Rec.nKind, kNew);
   EXPECT_EQ(m_Traps.Traps(), (std::vector<int>{MM_TRAP_KIND_MISMATCH, MM_TRAP_KIND_MISMATCH}));
+}
+
+// A release of the wrong family gives the block back to the system and leaves its record as a
+// leak: a second release of that address, of whichever form, is a release of a block that is gone.
+// It traps as an unknown block and never reaches free again (which would free the block twice).
+int g_nArenaFrees = 0;
+void CountingArenaFree(void* p) {
+  g_pArenaFreed = p;
+  ++g_nArenaFrees;
+}
+
+TEST_F(MemMgrInternals, BlockReleasedWithTheWrongFormIsNotReleasedAgain) {
+  using namespace test::memmgr;
+  static const std::align_val_t A64{64};
+  struct Case_t {
+    const char* pszCase;
+    void* (*pfnNew)();
+    void (*pfnWrong)(void*);
+    void (*pfnAgain)(void*);
+    int nKind;
+  };
+  const Case_t aCases[] = {
+      {"new, delete[], delete", [] { return ::operator new(24); },
+       [](void* p) { ::operator delete[](p); }, [](void* p) { ::operator delete(p); }, kNew},
+      {"new[], delete, delete[]", [] { return ::operator new[](24); },
+       [](void* p) { ::operator delete(p); }, [](void* p) { ::operator delete[](p); }, kNewArr},
+      {"new[], delete, delete", [] { return ::operator new[](24); },
+       [](void* p) { ::operator delete(p); }, [](void* p) { ::operator delete(p); }, kNewArr},
+      {"aligned new, delete, aligned delete", [] { return ::operator new(24, A64); },
+       [](void* p) { ::operator delete(p); }, [](void* p) { ::operator delete(p, A64); },
+       kNewAligned},
+  };
+  for (const Case_t& Case : aCases) {
+    m_Traps.Clear();
+    void* (*const pfnOldMalloc)(std::size_t) = g_pfnMalloc;
+    void (*const pfnOldFree)(void*) = g_pfnFree;
+    g_pfnMalloc = &ArenaMalloc;
+    g_pfnFree = &CountingArenaFree;
+    g_pArenaNext = g_aArena;
+    g_pArenaFreed = nullptr;
+    g_nArenaFrees = 0;
+    const int nDeallocs = Deallocs();
+    void* const p = Case.pfnNew();
+    Case.pfnWrong(p);
+    const int nFreesAfterWrong = g_nArenaFrees;
+    Case.pfnAgain(p);
+    g_pfnMalloc = pfnOldMalloc;
+    g_pfnFree = pfnOldFree;
+    const int nDeallocsAfter = Deallocs();
+    Record_t Rec;
+    const bool bRecorded = FindRecord(p, &Rec);
+    ForgetRecord(p);
+
+    EXPECT_EQ(nFreesAfterWrong, 1) << Case.pszCase;
+    EXPECT_EQ(g_nArenaFrees, 1) << Case.pszCase;  // the block went back to the system once
+    EXPECT_EQ(g_pArenaFreed, static_cast<void*>(g_aArena)) << Case.pszCase;
+    EXPECT_EQ(nDeallocsAfter, nDeallocs + 1) << Case.pszCase;
+    EXPECT_EQ(m_Traps.Traps(), (std::vector<int>{MM_TRAP_KIND_MISMATCH, MM_TRAP_UNKNOWN_BLOCK}))
+        << Case.pszCase;
+    EXPECT_TRUE(bRecorded) << Case.pszCase;  // still shown as a leak
+    if (bRecorded) EXPECT_EQ(Rec.nKind, Case.nKind) << Case.pszCase;
+  }
 }
 
 }  // namespace
