@@ -836,7 +836,9 @@ TEST_F(MemMgrInternals, BlockReleasedWithTheWrongFormIsNotReleasedAgain) {
     EXPECT_EQ(m_Traps.Traps(), (std::vector<int>{MM_TRAP_KIND_MISMATCH, MM_TRAP_UNKNOWN_BLOCK}))
         << Case.pszCase;
     EXPECT_TRUE(bRecorded) << Case.pszCase;  // still shown as a leak
-    if (bRecorded) EXPECT_EQ(Rec.nKind, Case.nKind) << Case.pszCase;
+    if (bRecorded) {
+      EXPECT_EQ(Rec.nKind, Case.nKind) << Case.pszCase;
+    }
   }
 }
 
