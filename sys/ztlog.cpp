@@ -2,6 +2,7 @@
 #include "sys/ztlog.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
@@ -27,8 +28,9 @@ const char* const g_pszSummary = "o.LOG %u warning(s), %u error(s) found.";
 
 // The virtual table of this module's implementation objects, recorded by the first one made.
 // An implementation object with another table was made by another module's copy of this code
-// (or is none of ours): it is reached only through its virtual operations.
-const void* g_pOwnImplTable = nullptr;
+// (or is none of ours): it is reached only through its virtual operations. Logs are made on any
+// thread, each storing the same value: an atomic, so that those stores do not race.
+std::atomic<const void*> g_pOwnImplTable{nullptr};
 
 // The state of one log. Other logs (possibly of another module, with their own copy of this
 // code) are reached only through their virtual operations.
@@ -95,12 +97,15 @@ int FormatStamp(char* pszOut, unsigned uSec, unsigned uMs) {
 LogImpl_t* OwnImpl(Log_t* pImpl) {
   const void* pTable = nullptr;
   std::memcpy(&pTable, static_cast<const void*>(pImpl), sizeof pTable);
-  return pTable == g_pOwnImplTable ? static_cast<LogImpl_t*>(pImpl) : nullptr;
+  return pTable == g_pOwnImplTable.load(std::memory_order_relaxed) ? static_cast<LogImpl_t*>(pImpl)
+                                                                   : nullptr;
 }
 
 LogImpl_t::LogImpl_t(unsigned uFlags, unsigned uMaxHist, const char* pszFile)
     : m_uFlags(uFlags), m_uMaxHist(uMaxHist) {
-  std::memcpy(&g_pOwnImplTable, static_cast<const void*>(this), sizeof g_pOwnImplTable);
+  const void* pTable = nullptr;
+  std::memcpy(&pTable, static_cast<const void*>(this), sizeof pTable);
+  g_pOwnImplTable.store(pTable, std::memory_order_relaxed);
   if ((uFlags & LOG_FILE) && pszFile) m_pFile = std::fopen(pszFile, "w");
 }
 

@@ -8,6 +8,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,11 +22,12 @@ namespace {
 constexpr std::uint64_t kNsPerInterval = 100;        // nanoseconds per 100-ns interval
 constexpr std::uint64_t kIntervalsPerSec = 10000000;  // 100-ns intervals per second
 
-std::uint64_t g_uCreation = 0;
-bool g_bCreationKnown = false;
+// The start time once known, 0 before: logs on several threads may ask at once (each finds the
+// same value), so it is an atomic and one value, not a value and a flag.
+std::atomic<std::uint64_t> g_uCreation{0};
 
 // A child of fork() is a new process with its own start time.
-void ForgetCreation() { g_bCreationKnown = false; }
+void ForgetCreation() { g_uCreation.store(0, std::memory_order_relaxed); }
 
 // The start time from /proc/self/stat, or false when it cannot be read.
 bool ReadStartTime(std::uint64_t& uStart) {
@@ -56,14 +58,16 @@ bool ReadStartTime(std::uint64_t& uStart) {
 }  // namespace
 
 std::uint64_t ProcessCreationTime() {
-  if (!g_bCreationKnown) {
+  std::uint64_t uCreation = g_uCreation.load(std::memory_order_relaxed);
+  if (uCreation == 0) {
     static const bool bForkHook = ::pthread_atfork(nullptr, nullptr, &ForgetCreation) == 0;
     (void)bForkHook;
     // Without the kernel's figure the first query stands in for the start.
-    if (!ReadStartTime(g_uCreation)) g_uCreation = CurrentTime();
-    g_bCreationKnown = true;
+    if (!ReadStartTime(uCreation)) uCreation = CurrentTime();
+    if (uCreation == 0) uCreation = 1;  // 0 marks "not known"
+    g_uCreation.store(uCreation, std::memory_order_relaxed);
   }
-  return g_uCreation;
+  return uCreation;
 }
 
 std::uint64_t CurrentTime() {
