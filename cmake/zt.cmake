@@ -255,7 +255,14 @@ function(zt_add_tsan_test name)
   target_compile_options(${name} PRIVATE -fsanitize=thread)
   target_link_options(${name} PRIVATE -fsanitize=thread)
   target_link_libraries(${name} PRIVATE ${libs} Threads::Threads)
-  add_test(NAME ${name} COMMAND ${name})
+  # Without address randomisation: the sanitizer's fixed memory layout cannot start beside the
+  # wider randomisation of some kernels.
+  find_program(ZT_SETARCH setarch)
+  set(run "")
+  if(ZT_SETARCH)
+    set(run "${ZT_SETARCH}" "${CMAKE_HOST_SYSTEM_PROCESSOR}" -R)
+  endif()
+  add_test(NAME ${name} COMMAND ${run} $<TARGET_FILE:${name}>)
   set_tests_properties(${name} PROPERTIES LABELS unit TIMEOUT 300
                        ENVIRONMENT "TSAN_OPTIONS=halt_on_error=1 exitcode=66")
 endfunction()
