@@ -25,6 +25,18 @@ const char* const g_pszFormat =
 AssertPrompt_t g_pPrompt = nullptr;
 CheckHandler_t g_pCheckHandler = nullptr;
 
+// Set while this thread runs the handler: a check that fails inside it would call the handler
+// again, without end. Other threads still reach the handler meanwhile.
+thread_local bool g_bInHandler = false;
+
+// Clears the flag also when the handler leaves by an exception.
+struct InHandler_t {
+  InHandler_t() { g_bInHandler = true; }
+  ~InHandler_t() { g_bInHandler = false; }
+  InHandler_t(const InHandler_t&) = delete;
+  InHandler_t& operator=(const InHandler_t&) = delete;
+};
+
 }  // namespace
 
 const char* StripPath(const char* pszPath) {
@@ -76,10 +88,13 @@ CheckHandler_t SetCheckHandler(CheckHandler_t pHandler) {
 
 void detail::ReportCheck(const char* pszExp, const char* pszFile, int nLine, const char* pszFunc,
                          const char* pszFullFunc) {
-  if (g_pCheckHandler)
+  if (g_pCheckHandler && !g_bInHandler) {
+    const InHandler_t InHandler;
     g_pCheckHandler(pszExp, pszFile, nLine, pszFunc);
-  else
+  } else {
+    // No handler, or a check failed inside it: the runtime's report.
     platform::RuntimeAssert(pszExp, pszFile, nLine, pszFullFunc);
+  }
 }
 
 }  // namespace zt::sys

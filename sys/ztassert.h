@@ -78,6 +78,7 @@ using CheckHandler_t = void (*)(const char* pszExp, const char* pszFile, int nLi
                                 const char* pszFunc);
 // Sends every later report of the checks built without the compile-time switch (and without
 // NDEBUG), in every module, to pHandler; null restores the default, the runtime's assert-failure
+// report. A check that fails inside the handler, on the thread that runs it, gets that default
 // report. Returns the previous handler, null for the default.
 CheckHandler_t SetCheckHandler(CheckHandler_t pHandler);
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "sys/ztassert.h"
@@ -39,6 +40,19 @@ int ReturningCheck(const char* pszStr) {
   return 1;
 }
 
+// A handler that fails a check of its own, as one that logs through a failing module would.
+void FailingHandler(const char*, const char*, int, const char*) {
+  const char* q = nullptr;
+  ZT_CHECK_MSG(q, "Failed inside the handler!");
+}
+
+// Records, and while the first report is handled another thread fails a check.
+void RecordWhileAnotherThreadFails(const char* pszExp, const char* pszFile, int nLine,
+                                   const char* pszFunc) {
+  Record(pszExp, pszFile, nLine, pszFunc);
+  if (g_vSeen.size() == 1) std::thread([] { EXPECT_EQ(ReturningCheck(nullptr), -1); }).join();
+}
+
 }  // namespace
 
 TEST(CheckHandler, ARuntimeHandlerGetsTheReportsUntilTheDefaultIsRestored) {
@@ -61,6 +75,16 @@ TEST(CheckHandler, ARuntimeHandlerGetsTheReportsUntilTheDefaultIsRestored) {
   EXPECT_EQ(SetCheckHandler(nullptr), nullptr);
 }
 
+TEST(CheckHandler, AReportOfAnotherThreadReachesTheHandlerWhileItRuns) {
+  g_vSeen.clear();
+  SetCheckHandler(&RecordWhileAnotherThreadFails);
+  PlainNullCheck();
+  SetCheckHandler(nullptr);
+  ASSERT_EQ(g_vSeen.size(), 2u);
+  EXPECT_EQ(g_vSeen[0].strExp, "p != NULL");
+  EXPECT_EQ(g_vSeen[1].strExp, "0 && \"pszStr\" \"<returns:>\" \"-1\"");
+}
+
 #if GTEST_HAS_DEATH_TEST
 TEST(CheckHandlerDeathTest, TheDefaultIsTheRuntimesAssertWithTheTextAsWritten) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -72,5 +96,14 @@ TEST(CheckHandlerDeathTest, TheDefaultIsTheRuntimesAssertWithTheTextAsWritten) {
   SetCheckHandler(&Other);
   SetCheckHandler(nullptr);
   EXPECT_DEATH(PlainNullCheck(), "p != NULL");
+}
+
+// A check that fails inside the handler is not handed back to it, which would recurse until the
+// stack ran out: it gets the default report.
+TEST(CheckHandlerDeathTest, ACheckFailingInTheHandlerGetsTheDefaultReport) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  SetCheckHandler(&FailingHandler);
+  EXPECT_DEATH(PlainNullCheck(), "q && \"Failed inside the handler!\"");
+  SetCheckHandler(nullptr);
 }
 #endif
