@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Zlib
 #include "sys/ztassert.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 
@@ -22,8 +23,10 @@ const char* const g_pszFormat =
     "------------------------------------        \n"
     "Would you like to debug now?";
 
-AssertPrompt_t g_pPrompt = nullptr;
-CheckHandler_t g_pCheckHandler = nullptr;
+// Set from any thread while other threads report: read once per report, so that a report calls
+// the handler it tested.
+std::atomic<AssertPrompt_t> g_pPrompt{nullptr};
+std::atomic<CheckHandler_t> g_pCheckHandler{nullptr};
 
 // Set while this thread runs the handler: a check that fails inside it would call the handler
 // again, without end. Other threads still reach the handler meanwhile.
@@ -68,29 +71,25 @@ bool ShowAssert(const char* pszExp, const char* pszMsg, const char* pszFunc, con
   wchar_t wszBuf[kAssertBufLen];
   FormatAssert(szBuf, pszExp, pszMsg, pszFunc, pszFile, nLine);
   WidenAssert(wszBuf, szBuf);
-  const AssertPrompt_t pPrompt = g_pPrompt ? g_pPrompt : &platform::AssertBox;
+  const AssertPrompt_t pSet = g_pPrompt.load();
+  const AssertPrompt_t pPrompt = pSet ? pSet : &platform::AssertBox;
   return pPrompt(wszBuf, L"ASSERT WARNING") == kAssertYes;
 }
 
 void AssertBeep() { platform::Beep(300, 100); }
 
-AssertPrompt_t SetAssertPrompt(AssertPrompt_t pPrompt) {
-  const AssertPrompt_t pOld = g_pPrompt;
-  g_pPrompt = pPrompt;
-  return pOld;
-}
+AssertPrompt_t SetAssertPrompt(AssertPrompt_t pPrompt) { return g_pPrompt.exchange(pPrompt); }
 
 CheckHandler_t SetCheckHandler(CheckHandler_t pHandler) {
-  const CheckHandler_t pOld = g_pCheckHandler;
-  g_pCheckHandler = pHandler;
-  return pOld;
+  return g_pCheckHandler.exchange(pHandler);
 }
 
 void detail::ReportCheck(const char* pszExp, const char* pszFile, int nLine, const char* pszFunc,
                          const char* pszFullFunc) {
-  if (g_pCheckHandler && !g_bInHandler) {
+  const CheckHandler_t pHandler = g_pCheckHandler.load();
+  if (pHandler && !g_bInHandler) {
     const InHandler_t InHandler;
-    g_pCheckHandler(pszExp, pszFile, nLine, pszFunc);
+    pHandler(pszExp, pszFile, nLine, pszFunc);
   } else {
     // No handler, or a check failed inside it: the runtime's report.
     platform::RuntimeAssert(pszExp, pszFile, nLine, pszFullFunc);

@@ -79,7 +79,8 @@ using CheckHandler_t = void (*)(const char* pszExp, const char* pszFile, int nLi
 // Sends every later report of the checks built without the compile-time switch (and without
 // NDEBUG), in every module, to pHandler; null restores the default, the runtime's assert-failure
 // report. A check that fails inside the handler, on the thread that runs it, gets that default
-// report. Returns the previous handler, null for the default.
+// report. Returns the previous handler, null for the default. Any thread may set it while others
+// report.
 CheckHandler_t SetCheckHandler(CheckHandler_t pHandler);
 
 namespace detail {

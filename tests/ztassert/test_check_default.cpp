@@ -5,6 +5,7 @@
 #undef NDEBUG
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <thread>
 #include <vector>
@@ -53,6 +54,10 @@ void RecordWhileAnotherThreadFails(const char* pszExp, const char* pszFile, int 
   if (g_vSeen.size() == 1) std::thread([] { EXPECT_EQ(ReturningCheck(nullptr), -1); }).join();
 }
 
+std::atomic<int> g_nCounted{0};
+void Count(const char*, const char*, int, const char*) { ++g_nCounted; }
+void CountToo(const char*, const char*, int, const char*) { ++g_nCounted; }
+
 }  // namespace
 
 TEST(CheckHandler, ARuntimeHandlerGetsTheReportsUntilTheDefaultIsRestored) {
@@ -73,6 +78,21 @@ TEST(CheckHandler, ARuntimeHandlerGetsTheReportsUntilTheDefaultIsRestored) {
   EXPECT_EQ(SetCheckHandler(&Other), &Record);
   EXPECT_EQ(SetCheckHandler(nullptr), &Other);
   EXPECT_EQ(SetCheckHandler(nullptr), nullptr);
+}
+
+// One thread changes the handler while another one's checks fail: each report reaches one of
+// the handlers set.
+TEST(CheckHandler, ChangedWhileAnotherThreadReports) {
+  constexpr int kReports = 2000;
+  g_nCounted = 0;
+  SetCheckHandler(&Count);
+  std::thread Reporter([] {
+    for (int i = 0; i < kReports; ++i) ReturningCheck(nullptr);
+  });
+  for (int i = 0; i < kReports; ++i) SetCheckHandler(i % 2 ? &Count : &CountToo);
+  Reporter.join();
+  SetCheckHandler(nullptr);
+  EXPECT_EQ(g_nCounted, kReports);
 }
 
 TEST(CheckHandler, AReportOfAnotherThreadReachesTheHandlerWhileItRuns) {
