@@ -8,6 +8,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "checkrec.h"
@@ -271,6 +272,30 @@ TEST(ConWinWin32, ClosedWindowLeavesTheObjectUsable) {
     Con.SetPos(0, 0, 100, 100);
   }
   EXPECT_EQ(R.vTexts, (Texts_t{"out:after close"}));
+  EXPECT_TRUE(Rec.Texts().empty());
+}
+
+// The input line's procedure goes on after Enter with its console destroyed by a receiver.
+TEST(ConWinWin32, ReceiverMayCloseItsConsoleOnEnter) {
+  CheckRecorder_t Rec;
+  struct Closer_t : ConWin_t::TxtRcvr_i {
+    ConWin_t* pCon = nullptr;
+    void OnTxt(const char* pszText, bool bInput) override {
+      if (bInput && std::string(pszText) == "close") delete std::exchange(pCon, nullptr);
+    }
+  } Closer;
+  Rcvr_t After;
+  Closer.pCon = new ConWin_t("Closing");
+  Closer.pCon->AddTxtRcvr(&Closer);
+  Closer.pCon->AddTxtRcvr(&After);
+  Closer.pCon->SetPos(0, 0, 500, 300);
+  const Panes_t P = Find("Closing");
+  ASSERT_NE(P.hIn, nullptr);
+  Enter(P.hIn, "kept");
+  Enter(P.hIn, "close");
+  EXPECT_EQ(Closer.pCon, nullptr);
+  EXPECT_FALSE(::IsWindow(P.hMain));
+  EXPECT_EQ(After.vTexts, (Texts_t{"in:kept"}));
   EXPECT_TRUE(Rec.Texts().empty());
 }
 
