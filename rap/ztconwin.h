@@ -15,7 +15,8 @@ class ConWinImpl_t;
 class ConWin_t {
  public:
   // Told of every text added to a console's output, before it is shown. Receivers are not owned
-  // and must outlive every addition of text to the consoles they are registered with.
+  // and must outlive every addition of text to the consoles they are registered with. A receiver
+  // may destroy the console it is called for; that text then goes to no further receiver.
   class TxtRcvr_i {
    public:
     // bInput: the user entered pszText; false: the program printed it.

@@ -18,17 +18,44 @@ Layout_t LayOut(unsigned uClW, unsigned uClH) {
 
 }  // namespace conwin
 
+// A receiver may destroy the console it is called for (a program closing a console on a command
+// typed into it). The additions under way on it live on the stack, chained from the console; its
+// destructor cuts each one loose, and an addition that finds itself cut loose returns at once.
+class ConFlow_t::Frame_t {
+ public:
+  explicit Frame_t(ConFlow_t& Flow) : m_pFlow(&Flow), m_pOuter(Flow.m_pFrames) { Flow.m_pFrames = this; }
+  ~Frame_t() {
+    if (m_pFlow) m_pFlow->m_pFrames = m_pOuter;  // also when a receiver throws
+  }
+  Frame_t(const Frame_t&) = delete;
+  Frame_t& operator=(const Frame_t&) = delete;
+  bool Gone() const { return m_pFlow == nullptr; }
+
+  ConFlow_t* m_pFlow;  // null once the console is destroyed
+  Frame_t* m_pOuter;
+};
+
+ConFlow_t::~ConFlow_t() {
+  for (Frame_t* pFrame = m_pFrames; pFrame; pFrame = pFrame->m_pOuter) pFrame->m_pFlow = nullptr;
+}
+
 void ConFlow_t::AddTxtRcvr(ConWin_t::TxtRcvr_i* pRcvr) {
   ZT_CHECK(pRcvr);
   if (pRcvr) m_Rcvrs.push_back(pRcvr);
 }
 
-void ConFlow_t::AddText(const char* pszText, bool bInput) {
+bool ConFlow_t::AddText(const char* pszText, bool bInput) {
   OutCheck();
   // The count is read once: a receiver added by a receiver does not see this text. Indexing
   // (rather than iterating) stays valid when such an addition reallocates the list.
-  const size_t nRcvrs = m_Rcvrs.size();
-  for (size_t i = 0; i < nRcvrs; ++i) m_Rcvrs[i]->OnTxt(pszText, bInput);
+  {
+    const Frame_t Frame(*this);
+    const size_t nRcvrs = m_Rcvrs.size();
+    for (size_t i = 0; i < nRcvrs; ++i) {
+      m_Rcvrs[i]->OnTxt(pszText, bInput);
+      if (Frame.Gone()) return false;
+    }
+  }
 
   // Above the limit, the first text lines go whole, as many as hold the display lines over it: a
   // cut inside a wrapped line would leave the rest of that line behind.
@@ -54,6 +81,7 @@ void ConFlow_t::AddText(const char* pszText, bool bInput) {
     OutReplaceSel(strAdd.c_str());
   }
   OutResumePaint();
+  return true;
 }
 
 void ConFlow_t::EnterLine() {
@@ -61,7 +89,7 @@ void ConFlow_t::EnterLine() {
   char szBuf[conwin::kInBufLen + 1] = {};
   InGetText(szBuf, conwin::kInBufLen);
   if (szBuf[0] == '\0') return;
-  AddText(szBuf, true);
+  if (!AddText(szBuf, true)) return;
   while (m_History.size() > static_cast<size_t>(conwin::kHistLimit)) m_History.erase(m_History.begin());
   m_History.emplace_back(szBuf);
   m_nHistIdx = -1;

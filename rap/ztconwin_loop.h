@@ -7,7 +7,8 @@
 
 namespace zt::rap::conwin {
 
-// Handles the consoles' window events until QuitLoop; returns the code given to it.
+// Handles the consoles' window events until QuitLoop; returns the code given to it, or -1 when
+// the last console went (or none was made) with no quit asked for.
 int RunLoop();
 // Handles the events already queued and redraws what changed, up to the server's answer but
 // without waiting for events (for programs with a loop of their own); false without a display.

@@ -154,6 +154,17 @@ HWND CreateMainWnd(HINSTANCE hInst) {
                            nullptr, hInst, nullptr);
 }
 
+// The module this code is linked into, not the program: a library with its own copy of this
+// module registers its own class, whose procedure finds its own consoles. Under the program's
+// instance the first copy's class served every copy, and the other copies' consoles were never
+// laid out (their size messages went to a map without them).
+HINSTANCE OwnInstance() {
+  HMODULE hMod = nullptr;
+  ::GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                       reinterpret_cast<LPCWSTR>(&MainWndProc), &hMod);
+  return hMod;
+}
+
 HWND CreatePane(HWND hParent, HINSTANCE hInst, DWORD dwStyle) {
   return ::CreateWindowExW(WS_EX_STATICEDGE, L"EDIT", L"", dwStyle, 0, 0, 0, 0, hParent, nullptr,
                            hInst, nullptr);
@@ -162,7 +173,7 @@ HWND CreatePane(HWND hParent, HINSTANCE hInst, DWORD dwStyle) {
 }  // namespace
 
 ConWinImpl_t::ConWinImpl_t(const char* pszTitle) {
-  const HINSTANCE hInst = ::GetModuleHandleW(nullptr);
+  const HINSTANCE hInst = OwnInstance();
   ZT_CHECK(hInst);
 
   const HWND hMainWnd = CreateMainWnd(hInst);

@@ -650,8 +650,11 @@ int RunLoop() {
     ::XNextEvent(g_pDisplay, &Ev);
     Dispatch(Ev);
   }
+  // A quit asked for stands also when the receiver that asked closed the last console (and with
+  // it the display); -1 only when the consoles went without one.
+  const bool bQuit = g_bQuit;
   g_bQuit = false;
-  return g_pDisplay ? g_nQuitCode : -1;
+  return bQuit ? g_nQuitCode : -1;
 }
 
 bool PumpLoop() {

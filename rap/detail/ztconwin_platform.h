@@ -63,11 +63,13 @@ class ConFlow_t {
   ConFlow_t() = default;
   ConFlow_t(const ConFlow_t&) = delete;
   ConFlow_t& operator=(const ConFlow_t&) = delete;
-  virtual ~ConFlow_t() = default;
+  virtual ~ConFlow_t();
 
   void AddTxtRcvr(ConWin_t::TxtRcvr_i* pRcvr);
   // Receivers first, then trims the output to its line limit and appends the text as a line.
-  void AddText(const char* pszText, bool bInput);
+  // False when a receiver destroyed the console: nothing more was done, and the caller must not
+  // touch it either.
+  bool AddText(const char* pszText, bool bInput);
   // The Enter key in the input line.
   void EnterLine();
   // The Up and Down keys in the input line.
@@ -98,7 +100,11 @@ class ConFlow_t {
   virtual void InSetSel(int nStart, int nEnd) = 0;
 
  private:
+  // An addition under way; the console's destructor marks every one it interrupts.
+  class Frame_t;
   void ShowHistEntry();
+
+  Frame_t* m_pFrames = nullptr;  // innermost addition under way (receivers may add text)
 };
 
 // Supplied by the backend.

@@ -111,6 +111,45 @@ TEST(ConFlow, ReportIntoAnotherConsoleIsProgramOutputThere) {
   EXPECT_EQ(Seen2.m_vCalls, (std::vector<Call_t>{{"RECEIVED: hello", false, ""}}));
 }
 
+// A program may close a console from its own receiver (a "close" command typed into it): what
+// the console still had to do for that text is dropped, and the receivers after it are not
+// called for it. Printed and entered, and from inside a text the receiver printed there itself.
+TEST(ConFlow, ReceiverMayDestroyItsConsole) {
+  struct Closer_t : ConWin_t::TxtRcvr_i {
+    FakeCon_t* pCon = nullptr;
+    bool bEchoFirst = false;
+    void OnTxt(const char* pszText, bool) override {
+      if (!pCon || std::string(pszText) != "close") return;
+      FakeCon_t* p = pCon;
+      pCon = nullptr;
+      if (bEchoFirst) p->AddText("closing", false);  // a text of its own, then the console goes
+      delete p;
+    }
+  };
+  for (const bool bInput : {false, true}) {
+    for (const bool bEchoFirst : {false, true}) {
+      Closer_t Closer;
+      Closer.bEchoFirst = bEchoFirst;
+      Rcvr_t After;
+      Closer.pCon = new FakeCon_t;
+      Closer.pCon->AddTxtRcvr(&Closer);
+      Closer.pCon->AddTxtRcvr(&After);
+      FakeCon_t* pCon = Closer.pCon;
+      pCon->AddText("open", false);
+      if (bInput)
+        Enter(*pCon, "close");
+      else
+        pCon->AddText("close", false);
+      EXPECT_EQ(Closer.pCon, nullptr);
+      // "open" and, when the closer printed, "closing"; never "close".
+      std::vector<std::string> vSeen;
+      for (const Call_t& Call : After.m_vCalls) vSeen.push_back(Call.strText);
+      EXPECT_EQ(vSeen, bEchoFirst ? Lines_t({"open", "closing"}) : Lines_t({"open"}))
+          << bInput << bEchoFirst;
+    }
+  }
+}
+
 TEST(ConFlow, EmptyEnterDoesNothing) {
   FakeCon_t Con;
   Rcvr_t R;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "checkrec.h"
@@ -271,6 +272,55 @@ TEST(ConWinWin32, ClosedWindowLeavesTheObjectUsable) {
     Con.SetPos(0, 0, 100, 100);
   }
   EXPECT_EQ(R.vTexts, (Texts_t{"out:after close"}));
+  EXPECT_TRUE(Rec.Texts().empty());
+}
+
+// The library's own copy of the module (dll_console.cpp).
+extern "C" __declspec(dllimport) ConWin_t* ZtConWinDllMake(const char* pszTitle);
+extern "C" __declspec(dllimport) void ZtConWinDllPlace(ConWin_t* pCon, int nX, int nY, int nW, int nH);
+extern "C" __declspec(dllimport) void ZtConWinDllDelete(ConWin_t* pCon);
+
+// A console of the program (the static one made first) and one of a library with its own copy of
+// the module: each module's windows reach that module's consoles, whose panes follow the size.
+TEST(ConWinWin32, ConsolesOfTwoModulesAreEachServed) {
+  CheckRecorder_t Rec;
+  ConWin_t Con("From the program");
+  ConWin_t* pDllCon = ZtConWinDllMake("From the library");
+  Con.SetPos(0, 0, 500, 300);
+  ZtConWinDllPlace(pDllCon, 0, 320, 400, 200);
+  for (const char* pszTitle : {"From the program", "From the library"}) {
+    const Panes_t P = Find(pszTitle);
+    ASSERT_NE(P.hIn, nullptr) << pszTitle;
+    RECT rcCl = {};
+    ::GetClientRect(P.hMain, &rcCl);
+    EXPECT_EQ(ChildRect(P.hIn).top, rcCl.bottom - 20) << pszTitle;
+    EXPECT_EQ(ChildRect(P.hOut).right, rcCl.right) << pszTitle;
+  }
+  ZtConWinDllDelete(pDllCon);
+  EXPECT_EQ(Rec.Texts(), Texts_t{});
+}
+
+// The input line's procedure goes on after Enter with its console destroyed by a receiver.
+TEST(ConWinWin32, ReceiverMayCloseItsConsoleOnEnter) {
+  CheckRecorder_t Rec;
+  struct Closer_t : ConWin_t::TxtRcvr_i {
+    ConWin_t* pCon = nullptr;
+    void OnTxt(const char* pszText, bool bInput) override {
+      if (bInput && std::string(pszText) == "close") delete std::exchange(pCon, nullptr);
+    }
+  } Closer;
+  Rcvr_t After;
+  Closer.pCon = new ConWin_t("Closing");
+  Closer.pCon->AddTxtRcvr(&Closer);
+  Closer.pCon->AddTxtRcvr(&After);
+  Closer.pCon->SetPos(0, 0, 500, 300);
+  const Panes_t P = Find("Closing");
+  ASSERT_NE(P.hIn, nullptr);
+  Enter(P.hIn, "kept");
+  Enter(P.hIn, "close");
+  EXPECT_EQ(Closer.pCon, nullptr);
+  EXPECT_FALSE(::IsWindow(P.hMain));
+  EXPECT_EQ(After.vTexts, (Texts_t{"in:kept"}));
   EXPECT_TRUE(Rec.Texts().empty());
 }
 

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "rap/ztconwin.h"
@@ -168,6 +169,28 @@ TEST(ConWinX11, StaticConsoleIsServed) {
   const std::vector<Window> vPanes = Peer.Children(hMain);
   ASSERT_EQ(vPanes.size(), 2u);
   EXPECT_EQ(PaneText(Peer.Dpy(), vPanes[0]), "from a static console");
+}
+
+// A receiver that asks to quit and then closes the last console: RunLoop ends with the code
+// asked for, as the Win32 loop ends with the quit message's. (Last: the static console goes for
+// it, and a new one takes its place, destroyed after main as before.)
+TEST(ConWinX11, QuitFromAReceiverThatClosesTheLastConsole) {
+  g_Static.Con.reset();
+  struct Closer_t : ConWin_t::TxtRcvr_i {
+    ConWin_t* pCon = nullptr;
+    void OnTxt(const char* pszText, bool) override {
+      if (!pCon || std::string(pszText) != "bye") return;
+      zt::rap::conwin::QuitLoop(7);
+      delete std::exchange(pCon, nullptr);
+    }
+  } Closer;
+  Closer.pCon = new ConWin_t("Closing on bye");
+  Closer.pCon->AddTxtRcvr(&Closer);
+  Closer.pCon->Show(true);
+  Closer.pCon->Print("bye");  // quits and closes before RunLoop
+  EXPECT_EQ(Closer.pCon, nullptr);
+  EXPECT_EQ(zt::rap::conwin::RunLoop(), 7);
+  g_Static.Con.emplace("Static console");
 }
 
 }  // namespace
