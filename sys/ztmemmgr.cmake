@@ -13,7 +13,10 @@ foreach(t IN ITEMS zt_ztmemmgr zt_ztmemmgr_checked)
     # else would pull the module in.
     target_link_options(${t} INTERFACE "LINKER:-u,${anchor}")
     # A leak checker has to see every leak the source makes: GCC would drop a new-expression whose
-    # result goes unused, and with it the leak.
-    target_compile_options(${t} INTERFACE $<$<CXX_COMPILER_ID:GNU>:-fno-allocation-dce>)
+    # result goes unused, and with it the leak. Clang drops such a leak too, and a block allocated
+    # and released in one function (a local std::vector's storage), unless the operators are no
+    # built-ins to it: it has no narrower option.
+    target_compile_options(${t} INTERFACE $<$<CXX_COMPILER_ID:GNU>:-fno-allocation-dce>
+                                          $<$<CXX_COMPILER_ID:Clang,AppleClang>:-fno-builtin>)
   endif()
 endforeach()
