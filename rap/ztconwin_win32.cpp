@@ -221,6 +221,10 @@ ConWinImpl_t::~ConWinImpl_t() {
   ::DeleteObject(m_hOutFnt);
   ConWins().erase(m_hMainWnd);
   ConWins().erase(m_hInWnd);
+  // The module's last console takes its window class with it: the system keeps a library's
+  // classes after it is unloaded, and another image loaded at its base would find the class
+  // there, with a procedure that is no longer in it. The next console registers it again.
+  if (ConWins().empty()) ::UnregisterClassW(g_wszClass, OwnInstance());
 }
 
 void ConWinImpl_t::Show(bool bShow) {

@@ -300,6 +300,47 @@ TEST(ConWinWin32, ConsolesOfTwoModulesAreEachServed) {
   EXPECT_EQ(Rec.Texts(), Texts_t{});
 }
 
+template <class Fn_T>
+Fn_T Export(HMODULE hMod, const char* pszName) {
+  return reinterpret_cast<Fn_T>(reinterpret_cast<void*>(::GetProcAddress(hMod, pszName)));
+}
+
+// A library that made and destroyed its consoles leaves no window class behind when it is
+// unloaded: a class of its instance would keep the procedure of the unloaded image, and a
+// library loaded there next (another image at the same base) would create its consoles with it.
+TEST(ConWinWin32, LibraryUnloadedAfterItsConsolesLeavesNoClassBehind) {
+  CheckRecorder_t Rec;
+  using Make_t = ConWin_t* (*)(const char*);
+  using Place_t = void (*)(ConWin_t*, int, int, int, int);
+  using Delete_t = void (*)(ConWin_t*);
+  HMODULE ahMods[2] = {};
+  const char* const apszDlls[2] = {ZT_UNLOAD_DLL_A, ZT_UNLOAD_DLL_B};
+  for (int i = 0; i < 2; ++i) {
+    const HMODULE hMod = ::LoadLibraryA(apszDlls[i]);
+    ASSERT_NE(hMod, nullptr) << apszDlls[i];
+    ahMods[i] = hMod;
+    const auto pfnMake = Export<Make_t>(hMod, "ZtConWinDllMake");
+    const auto pfnPlace = Export<Place_t>(hMod, "ZtConWinDllPlace");
+    const auto pfnDelete = Export<Delete_t>(hMod, "ZtConWinDllDelete");
+    ASSERT_TRUE(pfnMake && pfnPlace && pfnDelete) << apszDlls[i];
+    ConWin_t* pCon = pfnMake(apszDlls[i]);
+    pfnPlace(pCon, 0, 0, 400, 200);
+    const Panes_t P = Find(apszDlls[i]);
+    ASSERT_NE(P.hIn, nullptr) << apszDlls[i];
+    RECT rcCl = {};
+    ::GetClientRect(P.hMain, &rcCl);
+    EXPECT_EQ(ChildRect(P.hIn).top, rcCl.bottom - 20) << apszDlls[i];
+    pfnDelete(pCon);
+    ASSERT_TRUE(::FreeLibrary(hMod)) << apszDlls[i];
+    WNDCLASSEXW wc = {};
+    wc.cbSize = sizeof wc;
+    EXPECT_FALSE(::GetClassInfoExW(hMod, L"ZT_RAP_CONWIN", &wc)) << apszDlls[i];
+  }
+  // Both at the one base: the second library is the image that came there after the first.
+  EXPECT_EQ(ahMods[0], ahMods[1]);
+  EXPECT_TRUE(Rec.Texts().empty());
+}
+
 // The input line's procedure goes on after Enter with its console destroyed by a receiver.
 TEST(ConWinWin32, ReceiverMayCloseItsConsoleOnEnter) {
   CheckRecorder_t Rec;
