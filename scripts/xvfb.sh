@@ -27,8 +27,11 @@ case "$cmd" in
   start)
     for n in $(seq 90 140); do
       [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+      # -noreset: a bare server resets when its last client leaves, and a connection made during
+      # the reset fails; a program that closes its last window and opens another (as a desktop,
+      # whose other clients stay, allows) would then find no display.
       # shellcheck disable=SC2086
-      Xvfb ":$n" -screen 0 "1280x1024x$depth" -nolisten tcp -ac ${ZT_XVFB_ARGS:-} >/dev/null 2>&1 &
+      Xvfb ":$n" -screen 0 "1280x1024x$depth" -nolisten tcp -ac -noreset ${ZT_XVFB_ARGS:-} >/dev/null 2>&1 &
       echo $! > "$state/xvfb.pid"
       up=0
       for _ in $(seq 100); do
