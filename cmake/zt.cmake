@@ -22,7 +22,8 @@
 #       (the Windows runtime's "\r\n" counts as "\n"), and its exit code.
 #   zt_add_fuzzer(<name> SOURCES ... [MODULES ...] [LIBS ...] [CORPUS <dir>] [SECONDS <n>]
 #                 [MAX_LEN <bytes>])
-#       A libFuzzer target (ZT_FUZZ builds only) over the checked flavours with reports ignored,
+#       A libFuzzer target (ZT_FUZZ builds only) over the checked flavours with reports ignored
+#       and the scratch file of tests/support/fuzzfile.h,
 #       plus a CTest run bounded to SECONDS (default 10) starting from CORPUS, with inputs of up
 #       to MAX_LEN bytes (default: libFuzzer's choice, 4096 or the largest seed).
 #   zt_add_gui_test(<name> [TIMEOUT <s>] COMMAND ...)
@@ -295,7 +296,9 @@ function(zt_add_fuzzer name)
   if(A_MAX_LEN)
     set(max_len "-max_len=${A_MAX_LEN}")
   endif()
-  add_executable(${name} ${A_SOURCES} "${ZT_ROOT}/tests/support/checkquiet.cpp")
+  add_executable(${name} ${A_SOURCES} "${ZT_ROOT}/tests/support/checkquiet.cpp"
+                 "${ZT_ROOT}/tests/support/fuzzfile_posix.cpp")
+  target_include_directories(${name} PRIVATE "${ZT_ROOT}/tests/support")
   foreach(m IN LISTS A_MODULES)
     target_link_libraries(${name} PRIVATE zt_${m}_checked)
   endforeach()

@@ -2,18 +2,34 @@
 // libFuzzer target: any bytes as a TGA file image. A valid result must hold exactly the pixel
 // bytes its size promises, every one of them readable, and the same bytes as the stored pixels
 // converted by each way the conversion can take (64-bit words, the lanes this processor has),
-// into another buffer and in place.
+// into another buffer and in place. The same bytes as a file give the same result.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
+#include "fuzzfile.h"
 #include "ras/detail/ztrbswap.h"
 #include "ras/zttgaldr.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSize) {
   zt::ras::TgaLdr_t Tga(pData, nSize);
+  if (const char* pszFile = zt::test::FuzzFile(pData, nSize)) {
+    const zt::ras::TgaLdr_t FromFile(pszFile);
+    if (FromFile.IsValid() != Tga.IsValid()) std::abort();
+    if (Tga.IsValid()) {
+      if (FromFile.GetWidth() != Tga.GetWidth() || FromFile.GetHeight() != Tga.GetHeight() ||
+          !FromFile.GetData888() != !Tga.GetData888())
+        std::abort();
+      const std::size_t nBytes = static_cast<std::size_t>(Tga.GetWidth()) * Tga.GetHeight() *
+                                 (Tga.GetData888() ? 3 : 4);
+      const std::uint8_t* pA = Tga.GetData888() ? Tga.GetData888() : Tga.GetData8888();
+      const std::uint8_t* pB =
+          FromFile.GetData888() ? FromFile.GetData888() : FromFile.GetData8888();
+      if (std::memcmp(pA, pB, nBytes) != 0) std::abort();
+    }
+  }
   if (!Tga.IsValid()) return 0;
   const std::uint8_t* p888 = Tga.GetData888();
   const std::uint8_t* p8888 = Tga.GetData8888();

@@ -2,12 +2,14 @@
 // Random images, sizes, positions and clip rectangles through the encoder, Rle8Blt and BitBlt.
 // The stream rules and the per-pixel references are checked; any difference aborts. Positions,
 // region sizes and clip edges also come from the ends of the int range, and clip edges from
-// beyond the destination; every destination lies between guard bands.
+// beyond the destination; every destination lies between guard bands. The first byte picks the
+// encoder's limits: pixels in more colours than a palette holds, and a stream limit.
 #include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <vector>
 
 #include "ras/ztbitblt.h"
@@ -52,15 +54,35 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
   using zt::test::Clip_t;
   using zt::test::Px8888_t;
   Input_t In(pData, nSize);
+  // Mode bit 0: the pixel's place shifted right by bits 1-3 joins its colour, so that images of
+  // up to 2400 opaque colours reach the palette's end of 256. Bit 4: a stream limit follows.
+  const int nMode = In.Byte();
   const int w = In.Range(1, 200), h = In.Range(1, 12);
-  // Pixels: a byte picks transparent or one of 16 colours, so runs and palettes vary.
+  const int nMaxRle = nMode & 16 ? In.Range(1, 2 * w * h + h) : zt::ras::Rle8Enc_t::kMaxRle;
+  // Pixels: a byte picks transparent or one of 160 colours, so runs and palettes vary.
   std::vector<Px8888_t> Img(static_cast<std::size_t>(w) * h);
-  for (Px8888_t& Px : Img) {
+  std::set<std::uint32_t> Colours;
+  for (std::size_t i = 0; i < Img.size(); ++i) {
     const int b = In.Byte();
-    Px = {std::uint8_t(b * 37), std::uint8_t(b >> 4), std::uint8_t(b & 15),
-          std::uint8_t(b < 96 ? 0 : b)};
+    const int g = nMode & 1 ? static_cast<int>(i >> (nMode >> 1 & 7)) : b >> 4;
+    Img[i] = {std::uint8_t(b * 37), std::uint8_t(g), std::uint8_t(b & 15),
+              std::uint8_t(b < 96 ? 0 : b)};
+    if (Img[i].m_A) Colours.insert(zt::test::Word(Img[i]));
   }
-  const zt::ras::Rle8Enc_t Enc(Img.data(), w, h);
+  const zt::ras::Rle8Enc_t Enc(Img.data(), w, h, nMaxRle);
+  if (Colours.size() > 256) {
+    if (Enc.IsValid()) Fail("more than 256 colours encoded");
+    return 0;
+  }
+  if (nMaxRle < zt::ras::Rle8Enc_t::kMaxRle) {
+    // Refused exactly when the whole stream is longer than the limit.
+    const zt::ras::Rle8Enc_t Whole(Img.data(), w, h);
+    const std::uint8_t* pWhole;
+    int nWhole = 0;
+    if (!Whole.IsValid() || !Whole.GetRle(pWhole, nWhole)) Fail("a small image did not encode");
+    if (Enc.IsValid() != (nWhole <= nMaxRle)) Fail("stream limit not kept");
+    if (!Enc.IsValid()) return 0;
+  }
   if (!Enc.IsValid()) Fail("a small image did not encode");
   if (!zt::test::CheckStream(Enc, Img, w, h).empty()) Fail("stream rule broken");
   const std::uint8_t* pRle;

@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: Zlib
 // Random documents and random queries through the memory constructor. Input layout: the
 // document, then after the first NUL byte queries separated by newlines. Every document is
-// also queried with a fixed set of paths, so that plain document mutations reach the walker.
+// also queried with a fixed set of paths, so that plain document mutations reach the walker, and
+// the same document read from a file answers those the same way.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "fuzzfile.h"
 #include "ut/ztxmldoc.h"
 
 namespace {
@@ -18,6 +20,16 @@ const char* const kFixedQueries[] = {
     // Indexes that take the sibling lists rather than a walk.
     "a/b^4", "a/b^9/@c", "a/b^5/b^6/#b", "a/b^2147483647",
 };
+
+// Both documents give the same answers to pszQuery.
+void Compare(const zt::ut::XmlDoc_t& A, const zt::ut::XmlDoc_t& B, const char* pszQuery) {
+  const char* pszA = nullptr;
+  const char* pszB = nullptr;
+  if (A.GetStr(pszQuery, pszA) != B.GetStr(pszQuery, pszB)) std::abort();
+  if (pszA && std::strcmp(pszA, pszB) != 0) std::abort();
+  int nA = 0, nB = 0;
+  if (A.GetInt(pszQuery, nA) != B.GetInt(pszQuery, nB) || nA != nB) std::abort();
+}
 
 void Query(const zt::ut::XmlDoc_t& Doc, const char* pszQuery) {
   const char* pszVal = nullptr;
@@ -47,6 +59,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t uSi
     zt::ut::XmlDoc_t Doc(pszDoc, true);
     delete[] pszDoc;  // the document keeps its own copy of everything
     for (const char* pszQuery : kFixedQueries) Query(Doc, pszQuery);
+    if (const char* pszFile = zt::test::FuzzFile(pBytes, uDocLen)) {
+      const zt::ut::XmlDoc_t FromFile(pszFile);
+      if (FromFile.IsValid() != Doc.IsValid()) std::abort();
+      for (const char* pszQuery : kFixedQueries) Compare(Doc, FromFile, pszQuery);
+    }
     if (pNul) {
       std::string strQueries(pNul + 1, uSize - uDocLen - 1);
       std::size_t uStart = 0;
