@@ -26,6 +26,9 @@
 #       and the scratch file of tests/support/fuzzfile.h,
 #       plus a CTest run bounded to SECONDS (default 10) starting from CORPUS, with inputs of up
 #       to MAX_LEN bytes (default: libFuzzer's choice, 4096 or the largest seed).
+#   zt_add_tsan_test(<name> SOURCES ... MODULES ...)
+#       A program built with ThreadSanitizer, the sources of its modules (and of theirs) compiled
+#       into it (native builds without the other sanitizers); the test fails on a data race.
 #   zt_add_gui_test(<name> [TIMEOUT <s>] COMMAND ...)
 #       A windowed test (label gui, run one at a time on the virtual display by scripts/test.sh);
 #       its command exits 77 to be counted as skipped when DISPLAY is unset.
