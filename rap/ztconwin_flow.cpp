@@ -23,7 +23,9 @@ Layout_t LayOut(unsigned uClW, unsigned uClH) {
 // destructor cuts each one loose, and an addition that finds itself cut loose returns at once.
 class ConFlow_t::Frame_t {
  public:
-  explicit Frame_t(ConFlow_t& Flow) : m_pFlow(&Flow), m_pOuter(Flow.m_pFrames) { Flow.m_pFrames = this; }
+  explicit Frame_t(ConFlow_t& Flow) : m_pFlow(&Flow), m_pOuter(Flow.m_pFrames) {
+    Flow.m_pFrames = this;
+  }
   ~Frame_t() {
     if (m_pFlow) m_pFlow->m_pFrames = m_pOuter;  // also when a receiver throws
   }

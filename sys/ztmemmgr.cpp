@@ -246,8 +246,8 @@ class Tracker_t {
   // True when the caller is to release the block: it was recorded (even with the wrong kind), or p
   // is null. False for an address that is not recorded, or whose block a release of the wrong
   // family gave back: it was never allocated here or was already released, so it must not reach
-  // free. For a recorded block, *pbAligned (when given)
-  // tells whether it was allocated aligned: that, not the release's kind, tells how to free it.
+  // free. For a recorded block, *pbAligned (when given) tells whether it was allocated aligned:
+  // that, not the release's kind, tells how to free it.
   bool Remove(void* p, int nKind, bool* pbAligned = nullptr);
   unsigned GetNum() const { return m_uCount + (m_bNullRec ? 1 : 0); }
   std::int64_t GetSize() const { return m_nSize; }

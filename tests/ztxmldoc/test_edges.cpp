@@ -20,6 +20,16 @@ using Texts_t = std::vector<std::string>;
 
 namespace {
 
+// The same bytes parsed from memory and loaded from a file, in that order (so that the reports
+// of a failed load come in that order too): each edge must give the same answers both ways.
+struct BothWays_t {
+  BothWays_t(const char* pszFile, const std::string& strXml)
+      : File(pszFile, strXml), FromMem(strXml.c_str(), true), FromFile(File.Name()) {}
+  TempFile_t File;
+  XmlDoc_t FromMem;
+  XmlDoc_t FromFile;
+};
+
 // The deepest nesting a document may have; one level more and it does not load.
 constexpr int kMaxDepth = 256;
 
@@ -140,11 +150,9 @@ TEST(XmlDocEdges, InternalDtdSubsetIsSkippedWhole) {
   for (const char* pszDocType : aDocTypes) {
     const std::string strXml =
         std::string("<?xml version=\"1.0\"?>\n") + pszDocType + "\n<r n=\"1\">t<s/></r>\n";
-    TempFile_t File("ztxmldoc_edges_dtd.xml", strXml);
     CheckRecorder_t Rec;
-    XmlDoc_t FromMem(strXml.c_str(), true);
-    XmlDoc_t FromFile(File.Name());
-    for (const XmlDoc_t* pDoc : {&FromMem, &FromFile}) {
+    const BothWays_t Docs("ztxmldoc_edges_dtd.xml", strXml);
+    for (const XmlDoc_t* pDoc : {&Docs.FromMem, &Docs.FromFile}) {
       ASSERT_TRUE(pDoc->IsValid()) << pszDocType;
       const char* pszVal = nullptr;
       int nVal = 0;
@@ -176,11 +184,9 @@ TEST(XmlDocEdges, ProcessingInstructionsEndAtTheirOwnEnd) {
       "<?xml version=\"1.0\"?><?xml-model href=\"r.rng\" title=\">\"?><r n=\"1\"><s>t</s></r>",
   };
   for (const char* pszXml : aXmls) {
-    TempFile_t File("ztxmldoc_edges_pi.xml", pszXml);
     CheckRecorder_t Rec;
-    XmlDoc_t FromMem(pszXml, true);
-    XmlDoc_t FromFile(File.Name());
-    for (const XmlDoc_t* pDoc : {&FromMem, &FromFile}) {
+    const BothWays_t Docs("ztxmldoc_edges_pi.xml", pszXml);
+    for (const XmlDoc_t* pDoc : {&Docs.FromMem, &Docs.FromFile}) {
       ASSERT_TRUE(pDoc->IsValid()) << pszXml;
       const char* pszVal = nullptr;
       int nVal = 0;
@@ -194,12 +200,10 @@ TEST(XmlDocEdges, ProcessingInstructionsEndAtTheirOwnEnd) {
     EXPECT_TRUE(Rec.Texts().empty()) << pszXml;
   }
   for (const char* pszXml : {"<?pi a > b\n<r/>", "<r><?pi x></r>", "<r/><?pi x>"}) {
-    TempFile_t File("ztxmldoc_edges_pi.xml", pszXml);
     CheckRecorder_t Rec;
-    XmlDoc_t FromMem(pszXml, true);
-    XmlDoc_t FromFile(File.Name());
-    EXPECT_FALSE(FromMem.IsValid()) << pszXml;
-    EXPECT_FALSE(FromFile.IsValid()) << pszXml;
+    const BothWays_t Docs("ztxmldoc_edges_pi.xml", pszXml);
+    EXPECT_FALSE(Docs.FromMem.IsValid()) << pszXml;
+    EXPECT_FALSE(Docs.FromFile.IsValid()) << pszXml;
     EXPECT_EQ(Rec.Texts(), (Texts_t{kParseFailed, kLoadFailed})) << pszXml;
   }
 }
@@ -219,14 +223,12 @@ TEST(XmlDocEdges, DocumentWithoutARootElementIsNotValid) {
       {"<?xml version=\"1.0\"?><!-- only a comment -->", kParseFailed},
   };
   for (const auto& Case : aCases) {
-    TempFile_t File("ztxmldoc_edges_noroot.xml", Case.pszXml);
     CheckRecorder_t Rec;
-    XmlDoc_t FromMem(Case.pszXml, true);
-    XmlDoc_t FromFile(File.Name());
-    EXPECT_FALSE(FromMem.IsValid()) << Case.pszXml;
-    EXPECT_FALSE(FromFile.IsValid()) << Case.pszXml;
+    const BothWays_t Docs("ztxmldoc_edges_noroot.xml", Case.pszXml);
+    EXPECT_FALSE(Docs.FromMem.IsValid()) << Case.pszXml;
+    EXPECT_FALSE(Docs.FromFile.IsValid()) << Case.pszXml;
     const char* pszVal = "unchanged";
-    EXPECT_FALSE(FromMem.GetStr("r", pszVal));
+    EXPECT_FALSE(Docs.FromMem.GetStr("r", pszVal));
     EXPECT_STREQ(pszVal, "unchanged");
     EXPECT_EQ(Rec.Texts(), (Texts_t{kParseFailed, Case.pszFileReport})) << Case.pszXml;
   }
@@ -237,11 +239,9 @@ TEST(XmlDocEdges, DocumentWithoutARootElementIsNotValid) {
 TEST(XmlDocEdges, NestingUpToTheLimitLoadsAndDeeperFailsCleanly) {
   {
     const std::string strXml = Nested(kMaxDepth);
-    TempFile_t File("ztxmldoc_edges_deep.xml", strXml);
     CheckRecorder_t Rec;
-    XmlDoc_t FromMem(strXml.c_str(), true);
-    XmlDoc_t FromFile(File.Name());
-    for (const XmlDoc_t* pDoc : {&FromMem, &FromFile}) {
+    const BothWays_t Docs("ztxmldoc_edges_deep.xml", strXml);
+    for (const XmlDoc_t* pDoc : {&Docs.FromMem, &Docs.FromFile}) {
       ASSERT_TRUE(pDoc->IsValid());
       const char* pszVal = nullptr;
       int nVal = -1;
@@ -258,12 +258,10 @@ TEST(XmlDocEdges, NestingUpToTheLimitLoadsAndDeeperFailsCleanly) {
   }
   for (int nDepth : {kMaxDepth + 1, kMaxDepth + 2, 20000, 200000}) {
     const std::string strXml = Nested(nDepth);
-    TempFile_t File("ztxmldoc_edges_deeper.xml", strXml);
     CheckRecorder_t Rec;
-    XmlDoc_t FromMem(strXml.c_str(), true);
-    XmlDoc_t FromFile(File.Name());
-    EXPECT_FALSE(FromMem.IsValid()) << nDepth;
-    EXPECT_FALSE(FromFile.IsValid()) << nDepth;
+    const BothWays_t Docs("ztxmldoc_edges_deeper.xml", strXml);
+    EXPECT_FALSE(Docs.FromMem.IsValid()) << nDepth;
+    EXPECT_FALSE(Docs.FromFile.IsValid()) << nDepth;
     EXPECT_EQ(Rec.Texts(), (Texts_t{kParseFailed, kLoadFailed})) << nDepth;
   }
   // Unclosed and deep: still the same clean failure.
